@@ -1,0 +1,86 @@
+#include "drawing/angle_sector_painting.h"
+
+#include "drawing/palette16.h"
+#include "geometry/direction.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+constexpr double kSeedDistance = 10;
+
+// The two sides at vertex k, as entries of the vertex table, in the order
+// they are drawn.
+std::pair<std::pair<int, int>, std::pair<int, int>> SidesAt(int k, int n)
+{
+    if (k == 0) return {{0, 1}, {n - 1, n}};
+    return {{k - 1, k}, {k, k + 1}};
+}
+
+// Middle of the counter-clockwise sweep from `from` to `to`, in degrees.
+double MiddleOfSweep(double from, double to)
+{
+    return (from + to) / 2 + (from < to ? 0 : 180);
+}
+
+// The bisector points into the interior angle: the sweep from the side
+// toward the next vertex to the side toward the previous one, or the other
+// way round when the figure runs clockwise.
+double Bisector(const AngleMeasurement& m, int k, bool clockwise)
+{
+    const double next = k == 0 ? m.edgeDirA[0] : double(m.edgeDirB[k]);
+    const double previous = k == 0 ? double(m.edgeDirB[0]) : m.edgeDirA[k];
+    return clockwise ? MiddleOfSweep(previous, next) : MiddleOfSweep(next, previous);
+}
+
+void DrawSides(DrawingSurface& s, const Figure& f, int k, QRgb colour, const QRect* within)
+{
+    const auto [first, second] = SidesAt(k, f.vertexCount);
+    for (const auto& [a, b] : {first, second}) {
+        if (within)
+            s.drawLinePart(f.vertexX[a], f.vertexY[a], f.vertexX[b], f.vertexY[b], colour, *within);
+        else
+            s.drawLine(f.vertexX[a], f.vertexY[a], f.vertexX[b], f.vertexY[b], colour);
+    }
+}
+
+void PaintSector(DrawingSurface& s, const Figure& f, const AngleMeasurement& m, int k, bool clockwise)
+{
+    const float px = f.vertexX[k], py = f.vertexY[k];
+    const int r = SectorRadius(m.readout(k));
+    // The fill starts inside the circle and cannot leave it, so only the
+    // part of the black sides within the circle's box can bound it; the
+    // white cover below still runs the whole length of both sides.
+    const QRect disc(int(std::floor(px)) - r - 1, int(std::floor(py)) - r - 1, 2 * r + 3, 2 * r + 3);
+    DrawSides(s, f, k, Palette16[kBlack], &disc);
+    s.drawCircle(px, py, float(r), Palette16[kBlack]);
+
+    s.fillSolid = true;
+    s.fillColor = Palette16[12 - k];
+    const double t = kPiApprox * Bisector(m, k, clockwise) / 180;
+    const double sx = std::nearbyint(px + kSeedDistance * std::cos(t));
+    const double sy = std::nearbyint(py - kSeedDistance * std::sin(t));
+    if (std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9) s.floodFillToBorder(int(sx), int(sy), Palette16[kBlack]);
+    s.fillSolid = false;
+
+    s.drawCircle(px, py, float(r), Palette16[kWhite]);
+    DrawSides(s, f, k, Palette16[kWhite], nullptr);
+}
+
+}  // namespace
+
+int SectorRadius(int readout)
+{
+    return readout >= 40 ? 30 : 40;
+}
+
+void PaintAngleSectors(DrawingSurface& surface, const Figure& figure, const AngleMeasurement& measurement)
+{
+    const std::int16_t previousWidth = static_cast<std::int16_t>(surface.penWidth);
+    surface.penWidth = 1;
+    const bool clockwise = IsClockwise(figure);
+    for (int k = 0; k < figure.vertexCount; ++k) PaintSector(surface, figure, measurement, k, clockwise);
+    surface.penWidth = previousWidth;
+}

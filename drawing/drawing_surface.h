@@ -1,0 +1,51 @@
+#pragma once
+
+#include "drawing/flood_fill.h"
+
+#include <QImage>
+#include <QRect>
+
+// The persistent raster image under the drawing area's overlay objects:
+// white background, pixels of the inner area (x right, y down). What is
+// drawn stays until clear(). Nothing is antialiased, so a white line or
+// circle drawn with the same end points, centre, radius and width as a
+// black one covers exactly its pixels.
+//
+// The surface records which pixels changed (changedRect) and where
+// anything but white may lie (its ink), so that clear() and the repaint
+// of the drawing area touch only that part of the image.
+class DrawingSurface {
+public:
+    static constexpr int kWidth = 834;
+    static constexpr int kHeight = 626;
+
+    DrawingSurface();
+
+    const QImage& image() const { return image_; }
+
+    // Width in pixels of lines and circle outlines.
+    int penWidth = 3;
+    // Fill state; only the sector painting switches it on around its fills.
+    bool fillSolid = false;
+    QRgb fillColor = 0xFF000000;
+
+    void clear();
+    void drawLine(float x1, float y1, float x2, float y2, QRgb colour);
+    // As drawLine, but only the pixels of the line that lie inside `within`.
+    void drawLinePart(float x1, float y1, float x2, float y2, QRgb colour, const QRect& within);
+    // Outline only (fillSolid is never true when circles are drawn).
+    void drawCircle(float cx, float cy, float r, QRgb colour);
+    void floodFillToBorder(int x, int y, QRgb border);
+
+    // The bounding box of the pixels changed since the last call.
+    QRect takeChangedRect();
+
+private:
+    void paintSpan(int y, int x0, int x1, QRgb colour);
+    void drawLineClipped(float x1, float y1, float x2, float y2, QRgb colour, const QRect& clip);
+
+    QImage image_;
+    FloodFill fill_;
+    QRect changed_;
+    QRect ink_;
+};

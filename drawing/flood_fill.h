@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <vector>
+
+// Border-bounded area fill, 4-connected: from the seed, paints every pixel
+// reachable by steps left, right, up and down without entering a pixel of
+// the border colour; the image edge bounds it too. Walks the image by
+// horizontal runs with an explicit stack, never recursively.
+class FloodFill {
+public:
+    struct Run { int y, x0, x1; };
+
+    // The runs (y, x0..x1 inclusive) to paint, found on `image` without
+    // changing it; none when the seed lies outside the image or on a border
+    // pixel. Valid until the next call.
+    const std::vector<Run>& reach(const QImage& image, int x, int y, QRgb border);
+
+private:
+    std::vector<unsigned char> reached_;  // one flag per pixel, cleared after each fill
+    std::vector<Run> pending_;
+    std::vector<Run> painted_;
+};

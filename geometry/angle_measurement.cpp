@@ -1,0 +1,81 @@
+#include "geometry/angle_measurement.h"
+
+#include "geometry/direction.h"
+#include "geometry/readout_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int WholeDegrees(double sweep)
+{
+    // A full turn reads as no angle: two sides pointing the same way are 0.
+    const int value = static_cast<int>(std::floor(sweep >= 0 ? sweep + 0.5 : sweep + 360.5)) % 360;
+    // An interior angle is never reflex; only a figure of no area, whose
+    // directions may be left over from earlier positions, gets here.
+    return value > 180 ? 360 - value : value;
+}
+
+// Directions toward the previous and the next vertex of vertex k, as the
+// two tables hold them (their roles are swapped at vertex 0).
+struct SideDirections {
+    double previous;
+    double next;
+};
+
+SideDirections StoreDirections(const Figure& f, int k, AngleMeasurement& m)
+{
+    const int n = f.vertexCount;
+    if (k == 0) {
+        if (auto dir = DirectionToward(f.vertex(0), f.vertex(1))) m.edgeDirA[0] = *dir;
+        if (auto dir = DirectionToward(f.vertex(n), f.vertex(n - 1))) m.edgeDirB[0] = static_cast<float>(*dir);
+        return {m.edgeDirB[0], m.edgeDirA[0]};
+    }
+    if (auto dir = DirectionToward(f.vertex(k), f.vertex(k - 1))) m.edgeDirA[k] = *dir;
+    if (auto dir = DirectionToward(f.vertex(k), f.vertex(k + 1))) m.edgeDirB[k] = static_cast<float>(*dir);
+    return {m.edgeDirA[k], m.edgeDirB[k]};
+}
+
+double Sweep(SideDirections dirs, bool clockwise)
+{
+    // Both directions at single precision, so that equal directions give
+    // exactly 0 whichever table holds them.
+    const double previous = static_cast<float>(dirs.previous);
+    const double next = static_cast<float>(dirs.next);
+    return clockwise ? next - previous : previous - next;
+}
+
+}  // namespace
+
+int AngleMeasurement::readout(int k) const
+{
+    return NumericValue(caption[k]);
+}
+
+bool IsClockwise(const Figure& f)
+{
+    double twiceArea = 0;  // screen coordinates, y down
+    for (int i = 0; i < f.vertexCount; ++i)
+        twiceArea += static_cast<double>(f.vertexX[i]) * f.vertexY[i + 1]
+                   - static_cast<double>(f.vertexX[i + 1]) * f.vertexY[i];
+    return twiceArea > 0;
+}
+
+void MeasureAngles(const Figure& f, AngleMeasurement& m)
+{
+    const int n = f.vertexCount;
+    const bool clockwise = IsClockwise(f);
+    const int total = static_cast<std::int16_t>((n - 2) * 180);
+    int sum = 0;
+    for (int k = 0; k < n; ++k) {
+        const int value = WholeDegrees(Sweep(StoreDirections(f, k, m), clockwise));
+        if (k < n - 1) {
+            const int kept = std::clamp(value, 0, std::max(0, total - sum));
+            m.caption[k] = BlankSignedText(kept);
+            sum += m.readout(k);
+        }
+    }
+    m.caption[AngleMeasurement::kTotalIndex] = PlainText(total);
+    if (n > 0) m.caption[n - 1] = PlainText(m.readout(AngleMeasurement::kTotalIndex) - sum);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// Pixels of the drawing area's inner area: x to the right, y downward,
+// origin at its inner top-left corner. Single precision, as the mouse
+// delivers whole numbers and the vertex table stores floats.
+struct Point {
+    float x = 0;
+    float y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Segment {
+    Point start;
+    Point end;
+    friend bool operator==(const Segment&, const Segment&) = default;
+};

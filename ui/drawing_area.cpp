@@ -1,0 +1,164 @@
+#include "ui/drawing_area.h"
+
+#include "ui/overlay_label.h"
+#include "ui/overlay_object.h"
+
+#include <QDragMoveEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+int ButtonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int ButtonState(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+         | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+// "Label2:3" names the dragged letter 3.
+bool ParseSource(const QMimeData* mime, QString& name, int& index)
+{
+    if (!mime || !mime->hasFormat(DrawingArea::kDragFormat)) return false;
+    const QList<QByteArray> parts = mime->data(DrawingArea::kDragFormat).split(':');
+    if (parts.size() != 2) return false;
+    bool ok = false;
+    name = QString::fromUtf8(parts[0]);
+    index = parts[1].toInt(&ok);
+    return ok;
+}
+
+}  // namespace
+
+DrawingArea::DrawingArea(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(DrawingSurface::kWidth, DrawingSurface::kHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+}
+
+std::vector<OverlayObject*>::iterator DrawingArea::StackPositionAbove(const OverlayObject* below)
+{
+    return std::find(stack_.begin(), stack_.end(), below) + 1;
+}
+
+void DrawingArea::adopt(std::unique_ptr<OverlayObject> object, std::vector<OverlayObject*>::iterator at)
+{
+    stack_.insert(at, object.get());
+    labels_.clear();
+    for (OverlayObject* o : stack_)
+        if (auto* label = dynamic_cast<OverlayLabel*>(o)) labels_.insert(labels_.begin(), label);
+    objects_.push_back(std::move(object));
+}
+
+void DrawingArea::showSurfaceChanges()
+{
+    const QRect changed = surface_.takeChangedRect();
+    if (!changed.isEmpty()) update(changed);
+}
+
+OverlayLabel* DrawingArea::labelAt(QPointF point) const
+{
+    for (OverlayLabel* label : labels_)
+        if (label->isVisible() && label->footprint().contains(point.toPoint())) return label;
+    return nullptr;
+}
+
+void DrawingArea::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    for (const QRect& rect : event->region()) painter.drawImage(rect, surface_.image(), rect);
+    for (const OverlayObject* object : stack_)
+        if (object->isVisible() && event->region().intersects(object->bounds())) object->paint(painter);
+}
+
+void DrawingArea::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (pressOwner_ == PressOwner::None) {
+        OverlayLabel* label = labelAt(p);
+        pressOwner_ = label ? PressOwner::Label : PressOwner::Area;
+        if (label) {
+            events_->LabelMouseDown(*label, ButtonCode(event->button()));
+            // A letter drag has taken the release with it.
+            if (QGuiApplication::mouseButtons() == Qt::NoButton) pressOwner_ = PressOwner::None;
+            return;
+        }
+    }
+    if (pressOwner_ == PressOwner::Area)
+        events_->GamenMouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
+}
+
+void DrawingArea::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (pressOwner_ == PressOwner::None) {
+        if (OverlayLabel* label = labelAt(p)) {
+            setCursor(label->pointerShape());
+            return;
+        }
+        unsetCursor();
+    }
+    if (pressOwner_ == PressOwner::Label) return;
+    events_->GamenMouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
+}
+
+void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    const PressOwner owner = pressOwner_;
+    if (event->buttons() == Qt::NoButton) pressOwner_ = PressOwner::None;
+    if (owner != PressOwner::Area) return;
+    const QPointF p = event->position();
+    events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
+}
+
+void DrawingArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    QString name;
+    int index = 0;
+    if (ParseSource(event->mimeData(), name, index)) event->acceptProposedAction();
+}
+
+void DrawingArea::dragMoveEvent(QDragMoveEvent* event)
+{
+    // Over a label the drop belongs to the label, which takes none.
+    if (OverlayLabel* label = labelAt(event->position())) {
+        event->ignore(label->footprint().boundingRect());
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void DrawingArea::dropEvent(QDropEvent* event)
+{
+    QString name;
+    int index = 0;
+    if (!ParseSource(event->mimeData(), name, index) || labelAt(event->position())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QPointF p = event->position();
+    events_->GamenDragDrop(name, index, float(p.x()), float(p.y()));
+}

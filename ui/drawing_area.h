@@ -1,0 +1,86 @@
+#pragma once
+
+#include "drawing/drawing_surface.h"
+#include "ui/overlay_object.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class OverlayLabel;
+
+// What the drawing area hands on: its press, move and release events with
+// the button code (1 left, 2 right, 4 middle), the shift state and the
+// position in pixels of the inner area; presses on labels; and drops.
+class DrawingAreaEvents {
+public:
+    virtual ~DrawingAreaEvents() = default;
+    virtual void GamenMouseDown(int button, int shift, float x, float y) = 0;
+    virtual void GamenMouseMove(int button, int shift, float x, float y) = 0;
+    virtual void GamenMouseUp(int button, int shift, float x, float y) = 0;
+    virtual void LabelMouseDown(OverlayLabel& label, int button) = 0;
+    virtual void GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y) = 0;
+};
+
+// The drawing area `gamen` (its inner 834 x 626 pixels): shows the drawing
+// surface and above it the overlay objects, bottom to top in the order of
+// `stack`. Lines and the ring take no mouse events; a press on a label goes
+// to the label. After a press on the area itself its moves and the release
+// come to the area, also from outside it, until every button is up.
+class DrawingArea : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kDragFormat = "application/x-orvane-control";
+
+    explicit DrawingArea(QWidget* parent);
+
+    DrawingSurface& surface() { return surface_; }
+    const DrawingSurface& surface() const { return surface_; }
+    void setEvents(DrawingAreaEvents* events) { events_ = events; }
+
+    // The area owns its overlay objects, kept bottom to top. Objects are
+    // added when the window is built and when the grid is created.
+    template <class Object>
+    Object* stackOnTop(std::unique_ptr<Object> object)
+    {
+        Object* added = object.get();
+        adopt(std::move(object), stack_.end());
+        return added;
+    }
+    template <class Object>
+    Object* stackAbove(const OverlayObject* below, std::unique_ptr<Object> object)
+    {
+        Object* added = object.get();
+        adopt(std::move(object), StackPositionAbove(below));
+        return added;
+    }
+
+    // Repaints whatever of the surface has changed since the last call.
+    void showSurfaceChanges();
+
+    // The topmost label under the point, if any.
+    OverlayLabel* labelAt(QPointF point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    enum class PressOwner { None, Area, Label };
+
+    std::vector<OverlayObject*>::iterator StackPositionAbove(const OverlayObject* below);
+    void adopt(std::unique_ptr<OverlayObject> object, std::vector<OverlayObject*>::iterator at);
+
+    DrawingSurface surface_;
+    std::vector<std::unique_ptr<OverlayObject>> objects_;
+    std::vector<OverlayObject*> stack_;
+    std::vector<OverlayLabel*> labels_;
+    DrawingAreaEvents* events_ = nullptr;
+    PressOwner pressOwner_ = PressOwner::None;
+};

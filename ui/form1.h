@@ -1,0 +1,141 @@
+#pragma once
+
+#include "geometry/angle_measurement.h"
+#include "geometry/figure.h"
+#include "ui/control_array.h"
+#include "ui/drawing_area.h"
+#include "ui/tool_state.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class OverlayLabel;
+class OverlayLine;
+class OverlayShape;
+class SunkenFrame;
+
+// The one window. It owns all state: the controls, ToolState, the vertex
+// table and the measurement. Its procedures are spread over one file per
+// concern (start-up and reset, grid, readouts, auxiliary lines, the mouse
+// dispatcher and each tool, letters, printing).
+class Form1 : public QWidget, private DrawingAreaEvents {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 1024;
+    static constexpr int kClientHeight = 687;
+
+    // Builds the window from its layout and runs the Load handling.
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Push buttons.
+    QPushButton* Command1 = nullptr;  // 初期画面
+    QPushButton* Command2 = nullptr;  // 終了
+    QPushButton* Command3 = nullptr;  // メモ
+    QPushButton* Command4 = nullptr;  // 方眼
+    QPushButton* Command5 = nullptr;  // 直線
+    QPushButton* Command6 = nullptr;  // 印刷
+    QPushButton* Command7 = nullptr;  // 補助線
+    // Check boxes.
+    ControlArray<QCheckBox> Check1;   // straight-line slots "1".."8"
+    ControlArray<QCheckBox> Check2;   // "angle", "ANGLE"
+    QCheckBox* Check3 = nullptr;      // "nonClear"
+    ControlArray<QCheckBox> Check4;   // parallels
+    ControlArray<QCheckBox> Check5;   // extensions
+    // Option buttons: all seventeen form one exclusive group.
+    ControlArray<QRadioButton> Option1;  // memo pens
+    ControlArray<QRadioButton> Option2;  // straight-line colours
+    // Labels on the window.
+    QLabel* Label1 = nullptr;
+    ControlArray<QLabel> Label3, Label4, Label5, Label6;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    // The drawing area and its overlay objects.
+    SunkenFrame* gamenFrame = nullptr;
+    DrawingArea* gamen = nullptr;
+    ControlArray<OverlayLabel> Label2;  // letters
+    OverlayLabel* Label7 = nullptr;     // the pupil's name
+    OverlayShape* Shape1 = nullptr;     // eraser ring
+    ControlArray<OverlayLine> Line1, Line2, Line3, Line4, Line5, Line6;
+
+    ToolState toolState;
+    Figure figure;
+    AngleMeasurement measurement;
+
+    // Start-up and reset.
+    void Load();
+    void ShowInitialScreen();
+    // Grid.
+    void CreateGridLines();
+    void ToggleGrid();
+    // Measurement and its readouts.
+    void MeasureAngles();
+    void PaintAngleSectors();
+    void UpdateReadoutVisibility(int k);
+    // Auxiliary lines.
+    void ToggleAuxPanel();
+    void UpdateParallelLine(int k);
+    void UpdateExtensionRay(int k);
+    // Memo pen.
+    void ToggleMemoMode();
+    void SelectPenOption(int k);
+    // Straight lines.
+    void ToggleLineTool();
+    void SelectLineColor(int k);
+    void ReleaseLineSlot(int k);
+    int FindFreeLineSlot() const;
+    // Printing and exit.
+    void PrintWithName();
+    void QuitProgram();
+
+    // The pointer shape of the window itself; the four-headed move pointer
+    // shows wherever the pointer is while a vertex is held.
+    Qt::CursorShape windowPointer() const { return windowPointer_; }
+
+private:
+    // Building the window from its layout.
+    void BuildButtons();
+    void BuildCheckBoxes();
+    void BuildOptionButtons();
+    void BuildLabels();
+    void BuildDrawingArea();
+    void ConnectClickHandling();
+
+    // The mouse dispatcher of the drawing area.
+    void GamenMouseDown(int button, int shift, float x, float y) override;
+    void GamenMouseMove(int button, int shift, float x, float y) override;
+    void GamenMouseUp(int button, int shift, float x, float y) override;
+
+    // Vertex drag.
+    void PickVertexToDrag(float x, float y);
+    void DragStep(float x, float y);
+    void EndVertexDrag();
+    void WipeCanvas();
+    void SetWindowPointer(Qt::CursorShape shape);
+
+    // Memo pen branches.
+    void FollowEraserRing(float x, float y);
+    void PenDown();
+    void DrawStrokeSegment(float x, float y);
+    void PenUp();
+
+    // Straight-line branches.
+    void StartLine(float x, float y);
+    void StretchLine(float x, float y);
+    void FinishLine(float x, float y);
+
+    // Letters.
+    void LabelMouseDown(OverlayLabel& label, int button) override;
+    void GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y) override;
+    void StartLetterDrag(OverlayLabel& letter);
+
+    void ShowReadoutCaption(int k);
+    void PlaceSidesAndLetters();
+
+    QButtonGroup* options_ = nullptr;
+    Qt::CursorShape windowPointer_ = Qt::ArrowCursor;
+};

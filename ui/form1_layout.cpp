@@ -1,0 +1,244 @@
+// The window built from its layout: every control with its index, caption,
+// place, size, font and colours.
+#include "ui/form1.h"
+
+#include "drawing/palette16.h"
+#include "ui/click_handling.h"
+#include "ui/fonts.h"
+#include "ui/overlay_label.h"
+#include "ui/overlay_line.h"
+#include "ui/overlay_shape.h"
+#include "ui/sunken_frame.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr QRgb kPaleGreen = 0xFFC0FFC0;
+constexpr QRgb kDefaultText = 0xFF000000;
+
+struct ButtonRow { QPushButton* Form1::*button; const char* caption; int left, top, width, height; };
+const ButtonRow kButtons[] = {
+    {&Form1::Command1, "初期画面", 920, 8, 89, 33},
+    {&Form1::Command2, "終了", 920, 640, 89, 33},
+    {&Form1::Command3, "メモ", 544, 8, 57, 33},
+    {&Form1::Command4, "方眼", 944, 56, 65, 33},
+    {&Form1::Command5, "直線", 224, 8, 57, 33},
+    {&Form1::Command6, "印刷", 952, 592, 57, 33},
+    {&Form1::Command7, "補助線", 880, 320, 113, 33},
+};
+
+struct OptionRow { int index; const char* caption; int left, top, width; };
+const OptionRow kPenOptions[] = {
+    {0, "赤", 640, 24, 57}, {1, "黄", 680, 24, 57}, {2, "青", 720, 24, 57}, {3, "消しゴム", 840, 24, 65},
+    {4, "赤", 640, 8, 57}, {5, "黄", 680, 8, 57}, {6, "青", 720, 8, 57}, {7, "消しゴム", 840, 8, 65},
+    {8, "緑", 760, 24, 57}, {9, "紫", 800, 24, 41}, {10, "緑", 760, 8, 57}, {11, "紫", 800, 8, 41},
+};
+const OptionRow kLineColourOptions[] = {
+    {0, "赤", 312, 8, 33}, {1, "緑", 432, 8, 33}, {2, "青", 392, 8, 33}, {3, "黒", 472, 8, 33}, {4, "黄", 352, 8, 33},
+};
+constexpr int kOptionHeight = 17;
+
+const char* const kParallelCaptions[] = {"辺ＡＢ", "辺ＢＣ", "辺ＣＡ"};
+const char* const kRayCaptions[] = {"半直線ＡＢ", "半直線ＢＡ", "半直線ＢＣ", "半直線ＣＢ", "半直線ＣＡ", "半直線ＡＣ"};
+
+enum class Face { Default, Gothic };
+struct LabelRow {
+    ControlArray<QLabel> Form1::*array;  // null for the single labels
+    QLabel* Form1::*single;
+    int index;
+    const char* caption;
+    int left, top;
+    Face face;
+    int pixelSize;
+    bool bold;
+    QRgb text;
+    QRgb background;
+};
+// Created in this order, so that later rows lie above earlier ones: the
+// readout values (8) above (2) above (1) above (0), the degree signs above
+// the values.
+const LabelRow kLabels[] = {
+    {nullptr, &Form1::Label1, 0, "三角形の内角", 8, 8, Face::Gothic, 29, true, 0xFF00FF00, 0xFF008000},
+    {&Form1::Label3, nullptr, 0, "∠Ａ", 856, 136, Face::Gothic, 29, false, 0xFFFF0000, kPaleGreen},
+    {&Form1::Label3, nullptr, 1, "∠Ｂ", 856, 176, Face::Gothic, 29, false, 0xFF0000FF, kPaleGreen},
+    {&Form1::Label3, nullptr, 2, "∠Ｃ", 856, 216, Face::Gothic, 29, false, 0xFF008000, kPaleGreen},
+    {&Form1::Label3, nullptr, 8, "合計", 856, 272, Face::Gothic, 27, false, kDefaultText, kPaleGreen},
+    {&Form1::Label5, nullptr, 0, "33", 960, 128, Face::Gothic, 48, false, 0xFFFF0000, kPaleGreen},
+    {&Form1::Label5, nullptr, 1, "33", 960, 168, Face::Gothic, 48, false, 0xFF0000FF, kPaleGreen},
+    {&Form1::Label5, nullptr, 2, "33", 960, 208, Face::Gothic, 48, false, 0xFF008000, kPaleGreen},
+    {&Form1::Label5, nullptr, 8, "33", 960, 256, Face::Gothic, 48, false, kDefaultText, kPaleGreen},
+    {&Form1::Label6, nullptr, 0, "°", 1008, 136, Face::Gothic, 24, true, 0xFFFF0000, kPaleGreen},
+    {&Form1::Label6, nullptr, 1, "°", 1008, 176, Face::Gothic, 24, true, 0xFF0000FF, kPaleGreen},
+    {&Form1::Label6, nullptr, 2, "°", 1008, 216, Face::Gothic, 24, true, 0xFF008000, kPaleGreen},
+    {&Form1::Label6, nullptr, 8, "°", 1008, 264, Face::Gothic, 24, true, kDefaultText, kPaleGreen},
+    {&Form1::Label4, nullptr, 0, "太字", 608, 10, Face::Default, 12, false, kDefaultText, kPaleGreen},
+    {&Form1::Label4, nullptr, 1, "細字", 608, 27, Face::Default, 12, false, kDefaultText, kPaleGreen},
+    {nullptr, &Form1::Label8, 0, "平行線", 864, 360, Face::Gothic, 16, true, kDefaultText, kPaleGreen},
+    {nullptr, &Form1::Label9, 0, "延長線", 944, 360, Face::Gothic, 16, true, kDefaultText, kPaleGreen},
+};
+constexpr int kDegreeSignWidth = 9;
+constexpr int kDegreeSignHeight = 25;
+
+const char* const kLetterCaptions[] = {"Ａ", "Ｂ", "Ｃ", "D", "Ｅ", "Ｆ", "Ｇ", "Ｐ", "Ｑ"};
+
+void Colour(QWidget* widget, QRgb text, QRgb background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor(text));
+    palette.setColor(QPalette::Window, QColor(background));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, QRect box, const QFont& font)
+{
+    auto* check = new QCheckBox(caption, parent);
+    check->setGeometry(box);
+    check->setFont(font);
+    Colour(check, kDefaultText, kPaleGreen);
+    return check;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent)
+{
+    resize(kClientWidth, kClientHeight);
+    setFont(DefaultUiFont());
+    Colour(this, kDefaultText, kPaleGreen);
+    // Labels lie below the other controls, so they are made first.
+    BuildLabels();
+    BuildButtons();
+    BuildCheckBoxes();
+    BuildOptionButtons();
+    BuildDrawingArea();
+    ConnectClickHandling();
+    Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildLabels()
+{
+    for (const LabelRow& row : kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(row.caption), this);
+        label->setFont(row.face == Face::Gothic ? GothicFont(row.pixelSize, row.bold) : DefaultUiFont());
+        Colour(label, row.text, row.background);
+        label->move(row.left, row.top);
+        if (row.array == &Form1::Label6) {
+            label->setFixedSize(kDegreeSignWidth, kDegreeSignHeight);
+        } else {
+            label->adjustSize();
+        }
+        if (row.array == &Form1::Label5) label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        if (row.array) (this->*row.array).add(row.index, label);
+        else this->*row.single = label;
+    }
+}
+
+void Form1::BuildButtons()
+{
+    for (const ButtonRow& row : kButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
+        button->setGeometry(row.left, row.top, row.width, row.height);
+        button->setFont(GothicFont(16));
+        this->*row.button = button;
+    }
+}
+
+void Form1::BuildCheckBoxes()
+{
+    for (int i = 0; i < 8; ++i)
+        Check1.add(i, MakeCheckBox(this, QString::number(i + 1), QRect(288 + 32 * i, 24, 25, 17), DefaultUiFont()));
+    Check2.add(0, MakeCheckBox(this, QStringLiteral("angle"), QRect(872, 104, 57, 25), DefaultUiFont()));
+    Check2.add(1, MakeCheckBox(this, QStringLiteral("ANGLE"), QRect(952, 104, 65, 25), DefaultUiFont()));
+    Check3 = MakeCheckBox(this, QStringLiteral("nonClear"), QRect(864, 600, 73, 25), DefaultUiFont());
+    for (int i = 0; i < 3; ++i)
+        Check4.add(i, MakeCheckBox(this, QString::fromUtf8(kParallelCaptions[i]), QRect(856, 384 + 32 * i, 65, 25),
+                                   GothicFont(16)));
+    for (int i = 0; i < 6; ++i)
+        Check5.add(i, MakeCheckBox(this, QString::fromUtf8(kRayCaptions[i]), QRect(928, 384 + 32 * i, 97, 25),
+                                   GothicFont(16)));
+}
+
+void Form1::BuildOptionButtons()
+{
+    options_ = new QButtonGroup(this);
+    options_->setExclusive(true);
+    auto build = [&](ControlArray<QRadioButton>& array, const auto& rows) {
+        for (const OptionRow& row : rows) {
+            auto* option = new QRadioButton(QString::fromUtf8(row.caption), this);
+            option->setGeometry(row.left, row.top, row.width, kOptionHeight);
+            Colour(option, kDefaultText, kPaleGreen);
+            options_->addButton(option);
+            array.add(row.index, option);
+        }
+    };
+    // By index, so that a member lies above its lower-numbered neighbours.
+    build(Option1, kPenOptions);
+    build(Option2, kLineColourOptions);
+    Option1(0)->setChecked(true);
+}
+
+void Form1::BuildDrawingArea()
+{
+    gamenFrame = new SunkenFrame(this);
+    gamenFrame->setGeometry(8, 48, 838, 630);
+    gamen = new DrawingArea(gamenFrame);
+    gamen->move(SunkenFrame::kBorder, SunkenFrame::kBorder);
+    gamen->setEvents(this);
+
+    auto line = [&](ControlArray<OverlayLine>& array, int index, QRgb colour, int width) {
+        array.add(index, gamen->stackOnTop(std::make_unique<OverlayLine>(gamen, colour, width)));
+    };
+    auto letter = [&](int i) {
+        auto made = std::make_unique<OverlayLabel>(gamen, QStringLiteral("Label2"), i, MinchoFont(29, true),
+                                                   Palette16[kBlack], Palette16[kWhite]);
+        made->setText(QString::fromUtf8(kLetterCaptions[i]));
+        if (i >= 3) made->setPointerShape(Qt::SizeAllCursor);
+        Label2.add(i, gamen->stackOnTop(std::move(made)));
+    };
+    // Bottom to top.
+    line(Line2, 0, Palette16[7], 1);
+    line(Line3, 0, Palette16[7], 1);
+    for (int i : {2, 1, 0}) letter(i);
+    for (int i : {0, 1, 2}) line(Line1, i, Palette16[kBlack], 4);
+    for (int i : {0, 1, 2, 3, 4}) line(Line4, i, Palette16[12], 4);
+    letter(3);
+    letter(4);
+    Label7 = gamen->stackOnTop(std::make_unique<OverlayLabel>(gamen, QStringLiteral("Label7"), 0, DefaultUiFont(),
+                                                              Palette16[kBlack], Palette16[kWhite]));
+    Label7->move(8, 8);
+    Shape1 = gamen->stackOnTop(std::make_unique<OverlayShape>(gamen));
+    Shape1->setBox(QRectF(456, 440, 49, 33));
+    line(Line4, 5, Palette16[12], 4);
+    for (int i : {5, 6, 7}) letter(i);
+    line(Line4, 6, Palette16[12], 4);
+    line(Line4, 7, Palette16[12], 4);
+    letter(8);
+    for (int i : {0, 1, 2}) line(Line5, i, Palette16[9], 4);
+    for (int i : {0, 1, 2, 3, 4, 5}) line(Line6, i, Palette16[2], 4);
+}
+
+void Form1::ConnectClickHandling()
+{
+    connect(Command1, &QPushButton::clicked, this, [this] { ShowInitialScreen(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { QuitProgram(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { ToggleMemoMode(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { ToggleGrid(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { ToggleLineTool(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { PrintWithName(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { ToggleAuxPanel(); });
+    for (auto [i, box] : Check1) OnCheckBoxClick(box, [this, i = i] { ReleaseLineSlot(i); });
+    for (auto [i, box] : Check2) OnCheckBoxClick(box, [this, i = i] { UpdateReadoutVisibility(i); });
+    for (auto [i, box] : Check4) OnCheckBoxClick(box, [this, i = i] { UpdateParallelLine(i); });
+    for (auto [i, box] : Check5) OnCheckBoxClick(box, [this, i = i] { UpdateExtensionRay(i); });
+    for (auto [i, option] : Option1) OnOptionButtonClick(option, [this, i = i] { SelectPenOption(i); });
+    for (auto [i, option] : Option2) OnOptionButtonClick(option, [this, i = i] { SelectLineColor(i); });
+}

@@ -1,0 +1,46 @@
+// The 50-pixel grid of overlay lines, shown and hidden by 方眼.
+#include "ui/form1.h"
+
+#include "drawing/grid_geometry.h"
+#include "ui/fonts.h"
+#include "ui/overlay_line.h"
+
+#include <QPushButton>
+
+namespace {
+
+void Place(OverlayLine* line, const Segment& s)
+{
+    line->setEnds(s.start.x, s.start.y, s.end.x, s.end.y);
+    line->setVisible(true);
+}
+
+// A further member of a line array takes the colour and width of member 0
+// and is hidden until shown; it lies just above the member before it.
+OverlayLine* CreateMember(DrawingArea* area, ControlArray<OverlayLine>& array, int index)
+{
+    const OverlayLine* first = array(0);
+    auto* made = area->stackAbove(array(index - 1), std::make_unique<OverlayLine>(area, first->colour(), first->width()));
+    made->setVisible(false);
+    array.add(index, made);
+    return made;
+}
+
+}  // namespace
+
+void Form1::CreateGridLines()
+{
+    Place(Line2(0), HorizontalGridLine(0));
+    for (int i = 1; i < kHorizontalGridLines; ++i) Place(CreateMember(gamen, Line2, i), HorizontalGridLine(i));
+    Place(Line3(0), VerticalGridLine(0));
+    for (int i = 1; i < kVerticalGridLines; ++i) Place(CreateMember(gamen, Line3, i), VerticalGridLine(i));
+}
+
+void Form1::ToggleGrid()
+{
+    const bool show = toolState.gridOn == 0;
+    for (auto [i, line] : Line2) line->setVisible(show);
+    for (auto [i, line] : Line3) line->setVisible(show);
+    SetBold(Command4, show);
+    toolState.gridOn = show ? 1 : 0;
+}

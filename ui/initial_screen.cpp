@@ -1,0 +1,87 @@
+// Start-up and the reset to the initial screen.
+#include "ui/form1.h"
+
+#include "ui/fonts.h"
+#include "ui/overlay_label.h"
+#include "ui/overlay_line.h"
+#include "ui/overlay_shape.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+void Form1::Load()
+{
+    setWindowTitle(QStringLiteral("Orvane (by Tellimo)"));
+    CreateGridLines();
+    toolState.penColor = 12;
+    ShowInitialScreen();
+}
+
+void Form1::ShowInitialScreen()
+{
+    DrawingSurface& canvas = gamen->surface();
+    canvas.penWidth = 3;
+    canvas.clear();
+    Shape1->setVisible(false);
+    SetBold(Command4, false);
+    for (auto [i, option] : Option1) option->setEnabled(false);
+    for (auto [i, option] : Option2) option->setEnabled(false);
+    for (auto [i, box] : Check1) box->setChecked(false);
+    Option1(0)->setChecked(true);
+    Option2(3)->setChecked(true);
+    SetBold(Command3, false);
+    SetBold(Command4, false);
+    SetBold(Command5, false);
+    for (int i = 3; i <= 8; ++i) {
+        const bool secondRow = i > 6;
+        Label2(i)->move(float(20 + 50 * (i - 3) - 200 * secondRow), float(20 + 50 * secondRow));
+    }
+    toolState.memoMode = 0;
+    toolState.lineMode = 0;
+    toolState.auxPanelOn = 0;
+    toolState.activeLineSlot = 0;
+    toolState.draggedVertex = 0;
+    toolState.gridOn = 0;
+    ToggleGrid();
+    figure.ResetFigure();
+    MeasureAngles();
+    PaintAngleSectors();
+    PlaceSidesAndLetters();
+    Check2(0)->setChecked(false);
+    Check2(1)->setChecked(false);
+    for (int i : {0, 1, 2, 8}) {
+        Label3(i)->hide();
+        Label5(i)->hide();
+        Label6(i)->hide();
+    }
+    for (auto [i, line] : Line4) line->setX(1000, 1000);
+    Label8->hide();
+    Label9->hide();
+    for (auto [i, box] : Check4) {
+        box->setChecked(false);
+        box->hide();
+        Line5(i)->setVisible(false);
+    }
+    for (auto [i, box] : Check5) {
+        box->setChecked(false);
+        box->hide();
+        Line6(i)->setVisible(false);
+    }
+    gamen->showSurfaceChanges();
+}
+
+// Each side from its vertex to the next; each letter beside its vertex:
+// 40 px left of it when x <= 400, 20 px left below 450, else at its x;
+// 30 px above it when y <= 300, 10 px above below 350, else 10 px below.
+void Form1::PlaceSidesAndLetters()
+{
+    for (int i = 0; i < figure.vertexCount; ++i) {
+        const float x = figure.vertexX[i], y = figure.vertexY[i];
+        Line1(i)->setVisible(true);
+        Line1(i)->setEnds(x, y, figure.vertexX[i + 1], figure.vertexY[i + 1]);
+        Label2(i)->setVisible(true);
+        Label2(i)->move(x - 20 - 20 * (x <= 400) + 20 * (x >= 450), y - 10 - 20 * (y <= 300) + 20 * (y >= 350));
+    }
+}

@@ -1,0 +1,57 @@
+// The nine letters: a left press starts a drag-and-drop, and a drop on the
+// drawing area puts the letter roughly centred on the pointer.
+#include "ui/form1.h"
+
+#include "ui/overlay_label.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// The letter's top-left lands this far above and left of the drop point.
+constexpr float kDropOffsetX = 10;
+constexpr float kDropOffsetY = 15;
+
+QPixmap LetterImage(const OverlayLabel& letter, qreal pixelRatio)
+{
+    const QSize size = letter.box().size().toSize();
+    QPixmap image(size * pixelRatio);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(letter.font());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, letter.text());
+    painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+    painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+    return image;
+}
+
+}  // namespace
+
+void Form1::LabelMouseDown(OverlayLabel& label, int button)
+{
+    if (label.name() == QLatin1String("Label2") && button == 1) StartLetterDrag(label);
+}
+
+// The letter stays where it is while the toolkit's feedback, an image of
+// the letter, follows the pointer.
+void Form1::StartLetterDrag(OverlayLabel& letter)
+{
+    auto* mime = new QMimeData;
+    mime->setData(DrawingArea::kDragFormat, QStringLiteral("%1:%2").arg(letter.name()).arg(letter.index()).toUtf8());
+    auto* drag = new QDrag(gamen);
+    drag->setMimeData(mime);
+    drag->setPixmap(LetterImage(letter, devicePixelRatioF()));
+    drag->setHotSpot(QPoint(int(kDropOffsetX), int(kDropOffsetY)));
+    drag->exec(Qt::MoveAction);
+}
+
+void Form1::GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y)
+{
+    if (sourceName != QLatin1String("Label2") || !Label2.contains(sourceIndex)) return;
+    Label2(sourceIndex)->move(x - kDropOffsetX, y - kDropOffsetY);
+}

@@ -1,0 +1,75 @@
+// The memo pen: freehand strokes on the canvas in five colours and two
+// widths, and an eraser in two sizes with its grey ring.
+#include "ui/form1.h"
+
+#include "drawing/palette16.h"
+#include "ui/fonts.h"
+#include "ui/overlay_shape.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+struct PenChoice { int color; int width; int ringWidth; };  // ringWidth 0: no ring
+constexpr PenChoice kPens[12] = {
+    {12, 3, 0}, {14, 3, 0}, {9, 3, 0}, {15, 15, 15},   // 細字 赤 黄 青 消しゴム
+    {12, 6, 0}, {14, 6, 0}, {9, 6, 0}, {15, 25, 25},   // 太字 赤 黄 青 消しゴム
+    {10, 3, 0}, {13, 3, 0}, {10, 6, 0}, {13, 6, 0},    // 細字 緑 紫, 太字 緑 紫
+};
+
+}  // namespace
+
+void Form1::ToggleMemoMode()
+{
+    if (toolState.memoMode == 0) {
+        for (auto [i, option] : Option1) option->setEnabled(true);
+        for (auto [i, option] : Option2) option->setEnabled(false);
+        Option1(0)->setChecked(true);
+        toolState.memoMode = 1;
+        SetBold(Command3, true);
+        SetBold(Command5, false);
+        SetBold(Command7, false);
+    } else {
+        for (auto [i, option] : Option1) option->setEnabled(false);
+        toolState.memoMode = 0;
+        SetBold(Command3, false);
+        if (toolState.auxPanelOn == 1) SetBold(Command7, true);
+        Shape1->setVisible(false);
+    }
+    toolState.lineMode = 0;
+}
+
+void Form1::SelectPenOption(int k)
+{
+    Shape1->setVisible(false);
+    toolState.penColor = std::int16_t(kPens[k].color);
+    gamen->surface().penWidth = kPens[k].width;
+    if (kPens[k].ringWidth != 0) {
+        const QRectF ring = Shape1->box();
+        Shape1->setBox(QRectF(ring.x(), ring.y(), kPens[k].ringWidth, ring.height()));
+        Shape1->setVisible(true);
+    }
+}
+
+// Every move, in every mode, centres the ring on the pointer, shown or not.
+void Form1::FollowEraserRing(float x, float y)
+{
+    const QRectF ring = Shape1->box();
+    Shape1->setBox(QRectF(x - float(ring.width()) / 2, y - float(ring.height()) / 2, ring.width(), ring.height()));
+}
+
+void Form1::PenDown()
+{
+    toolState.penIsDown = 1;
+}
+
+void Form1::DrawStrokeSegment(float x, float y)
+{
+    gamen->surface().drawLine(toolState.lastX, toolState.lastY, x, y, Palette16[toolState.penColor]);
+}
+
+void Form1::PenUp()
+{
+    toolState.penIsDown = 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/overlay_object.h"
+
+#include <QFont>
+#include <QPointF>
+#include <QRgb>
+#include <QString>
+
+// A text label inside the drawing area: opaque background, sized to its
+// text, placed by its top-left corner in single-precision pixels. Unlike
+// lines it takes mouse presses (the area asks labelAt()).
+class OverlayLabel : public OverlayObject {
+public:
+    OverlayLabel(DrawingArea* area, const QString& name, int index, const QFont& font, QRgb text, QRgb background);
+
+    const QString& name() const { return name_; }
+    int index() const { return index_; }
+    const QString& text() const { return text_; }
+    QPointF position() const { return position_; }
+    QRectF box() const { return QRectF(position_, size_); }
+    const QFont& font() const { return font_; }
+    // Letters 3..8 show the four-headed pointer while it rests on them.
+    Qt::CursorShape pointerShape() const { return pointerShape_; }
+
+    void setText(const QString& text);
+    void move(float left, float top);
+    void setPointerShape(Qt::CursorShape shape) { pointerShape_ = shape; }
+
+    void paint(QPainter& painter) const override;
+    QRegion footprint() const override;
+
+private:
+    QString name_;
+    int index_;
+    QFont font_;
+    QRgb textColour_, background_;
+    QString text_;
+    QString shownText_;  // as much of the text as can be seen, controls made visible
+    QPointF position_;
+    QSizeF size_;
+    Qt::CursorShape pointerShape_ = Qt::ArrowCursor;
+};

@@ -1,0 +1,16 @@
+#include "ui/overlay_object.h"
+
+#include "ui/drawing_area.h"
+
+void OverlayObject::setVisible(bool visible)
+{
+    if (visible == visible_) return;
+    if (visible_) invalidate();
+    visible_ = visible;
+    invalidate();
+}
+
+void OverlayObject::invalidate() const
+{
+    if (visible_) area_->update(footprint());
+}

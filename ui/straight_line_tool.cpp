@@ -1,0 +1,85 @@
+// The straight-line tool: up to eight lines, one per numbered slot, drawn
+// by pressing, dragging and releasing; unticking a slot's box deletes its
+// line. The tool switches itself off when no slot is left.
+#include "ui/form1.h"
+
+#include "drawing/palette16.h"
+#include "ui/fonts.h"
+#include "ui/overlay_line.h"
+#include "ui/overlay_shape.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kLineColors[5] = {12, 10, 9, 0, 14};  // 赤 緑 青 黒 黄
+// A free slot's line is parked beyond the right edge of the drawing area.
+constexpr float kParkedX = 1000;
+
+}  // namespace
+
+int Form1::FindFreeLineSlot() const
+{
+    for (int i = 0; i < 8; ++i)
+        if (!Check1(i)->isChecked()) return i + 1;
+    return 0;
+}
+
+void Form1::ToggleLineTool()
+{
+    if (toolState.lineMode != 0) {
+        for (auto [i, option] : Option2) option->setEnabled(false);
+        toolState.lineMode = 0;
+        SetBold(Command5, false);
+        if (toolState.auxPanelOn == 1) SetBold(Command7, true);
+        return;
+    }
+    toolState.activeLineSlot = std::int16_t(FindFreeLineSlot());
+    if (toolState.activeLineSlot == 0) return;
+    for (auto [i, option] : Option2) option->setEnabled(true);
+    for (auto [i, option] : Option1) option->setEnabled(false);
+    Shape1->setVisible(false);
+    Option2(3)->setChecked(true);
+    toolState.lineMode = 1;
+    SetBold(Command5, true);
+    SetBold(Command3, false);
+    SetBold(Command7, false);
+    toolState.memoMode = 0;
+}
+
+void Form1::SelectLineColor(int k)
+{
+    Shape1->setVisible(false);
+    toolState.lineColor = std::int16_t(kLineColors[k]);
+}
+
+void Form1::ReleaseLineSlot(int k)
+{
+    if (Check1(k)->isChecked()) return;
+    Line4(k)->setX(kParkedX, kParkedX);
+}
+
+void Form1::StartLine(float x, float y)
+{
+    toolState.lineInProgress = 1;
+    OverlayLine* line = Line4(toolState.activeLineSlot - 1);
+    line->setColour(Palette16[toolState.lineColor]);
+    line->setEnds(x, y, x, y);
+}
+
+void Form1::StretchLine(float x, float y)
+{
+    Line4(toolState.activeLineSlot - 1)->setEnd(x, y);
+}
+
+void Form1::FinishLine(float x, float y)
+{
+    const int slot = toolState.activeLineSlot;
+    Line4(slot - 1)->setEnd(x, y);
+    Check1(slot - 1)->setChecked(true);
+    toolState.lineInProgress = 0;
+    toolState.activeLineSlot = std::int16_t(FindFreeLineSlot());
+    if (toolState.activeLineSlot == 0) ToggleLineTool();
+}

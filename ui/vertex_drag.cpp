@@ -1,0 +1,56 @@
+// Dragging a vertex: the vertex, its letter, the two sides that meet there,
+// the measurement, the sectors and the auxiliary lines follow every move.
+#include "ui/form1.h"
+
+#include "ui/overlay_label.h"
+#include "ui/overlay_line.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+
+void Form1::PickVertexToDrag(float x, float y)
+{
+    toolState.draggedVertex = figure.PickVertex(x, y);
+    if (toolState.draggedVertex != 0) SetWindowPointer(Qt::SizeAllCursor);
+}
+
+void Form1::DragStep(float x, float y)
+{
+    const int k = toolState.draggedVertex, j = k - 1, n = figure.vertexCount;
+    const float dx = x - toolState.lastX, dy = y - toolState.lastY;
+    figure.MoveVertexBy(j, dx, dy);
+    OverlayLabel* letter = Label2(j);
+    letter->move(float(letter->position().x()) + dx, float(letter->position().y()) + dy);
+    const float vx = figure.vertexX[j], vy = figure.vertexY[j];
+    Line1(j)->setStart(vx, vy);
+    Line1((k + n - 2) % n)->setEnd(vx, vy);
+    if (!Check3->isChecked()) gamen->surface().clear();
+    MeasureAngles();
+    PaintAngleSectors();
+    for (int i = 0; i < 3; ++i) UpdateParallelLine(i);
+    for (int i = 0; i < 6; ++i) UpdateExtensionRay(i);
+}
+
+void Form1::EndVertexDrag()
+{
+    toolState.draggedVertex = 0;
+    SetWindowPointer(Qt::ArrowCursor);
+}
+
+// Clears memo strokes and sector trails and paints the current sectors.
+void Form1::WipeCanvas()
+{
+    gamen->surface().clear();
+    PaintAngleSectors();
+}
+
+void Form1::SetWindowPointer(Qt::CursorShape shape)
+{
+    if (shape == windowPointer_) return;
+    // While a vertex is held the move pointer shows over every control,
+    // the drawing area included, not only over the window's own background.
+    if (windowPointer_ == Qt::SizeAllCursor) QGuiApplication::restoreOverrideCursor();
+    if (shape == Qt::SizeAllCursor) QGuiApplication::setOverrideCursor(QCursor(shape));
+    setCursor(shape);
+    windowPointer_ = shape;
+}
