@@ -8,15 +8,6 @@
 
 namespace {
 
-int WholeDegrees(double sweep)
-{
-    // A full turn reads as no angle: two sides pointing the same way are 0.
-    const int value = static_cast<int>(std::floor(sweep >= 0 ? sweep + 0.5 : sweep + 360.5)) % 360;
-    // An interior angle is never reflex; only a figure of no area, whose
-    // directions may be left over from earlier positions, gets here.
-    return value > 180 ? 360 - value : value;
-}
-
 // Directions toward the previous and the next vertex of vertex k, as the
 // two tables hold them (their roles are swapped at vertex 0).
 struct SideDirections {
@@ -47,6 +38,15 @@ double Sweep(SideDirections dirs, bool clockwise)
 }
 
 }  // namespace
+
+int WholeDegrees(double sweep)
+{
+    // Two sides pointing the same way read 0, not 360.
+    const int value = static_cast<int>(std::floor(sweep >= 0 ? sweep + 0.5 : sweep + 360.5)) % 360;
+    // An interior angle is never reflex; only a figure of no area, whose
+    // directions may be left over from earlier positions, gets here.
+    return value > 180 ? 360 - value : value;
+}
 
 int AngleMeasurement::readout(int k) const
 {

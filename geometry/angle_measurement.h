@@ -20,6 +20,11 @@ struct AngleMeasurement {
     int readout(int k) const;
 };
 
+// A sweep in degrees as a whole-degree readout: the floor of d + 0.5, or of
+// d + 360.5 for a negative d. A full turn reads 0, and a reflex value, which
+// only a figure of no area can give, reads as the angle on the other side.
+int WholeDegrees(double sweep);
+
 // True when A, B, C run clockwise on screen (negative signed area with y
 // pointing up). A figure of zero area counts as counter-clockwise.
 bool IsClockwise(const Figure& figure);

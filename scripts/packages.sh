@@ -1,0 +1,12 @@
+# The Debian packages the program needs to build and run, and those the
+# tests need on top. Sourced by start.sh and test.sh.
+BUILD_PACKAGES=(
+  g++ cmake make pkg-config
+  qt6-base-dev libgl-dev
+  fonts-ipafont-gothic fonts-ipafont-mincho
+)
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth x11-utils libxtst-dev
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+)

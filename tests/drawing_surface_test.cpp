@@ -1,0 +1,159 @@
+#include "drawing/drawing_surface.h"
+#include "drawing/palette16.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kBlackRgb = Palette16[kBlack];
+constexpr QRgb kWhiteRgb = Palette16[kWhite];
+constexpr QRgb kRed = Palette16[12];
+
+int CountPixels(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+}
+
+bool AllWhite(const QImage& image)
+{
+    return CountPixels(image, kWhiteRgb) == image.width() * image.height();
+}
+
+class Surface : public testing::Test {
+protected:
+    void Fill(int x, int y)
+    {
+        s.fillSolid = true;
+        s.fillColor = kRed;
+        s.floodFillToBorder(x, y, kBlackRgb);
+        s.fillSolid = false;
+    }
+    // A diamond of 1-pixel diagonal lines around (400, 300).
+    void Diamond()
+    {
+        s.penWidth = 1;
+        s.drawLine(400, 200, 500, 300, kBlackRgb);
+        s.drawLine(500, 300, 400, 400, kBlackRgb);
+        s.drawLine(400, 400, 300, 300, kBlackRgb);
+        s.drawLine(300, 300, 400, 200, kBlackRgb);
+    }
+    DrawingSurface s;
+};
+
+TEST_F(Surface, FillStaysInsideOnePixelDiagonalLines)
+{
+    Diamond();
+    Fill(400, 300);
+    const QImage& image = s.image();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int distance = std::abs(x - 400) + std::abs(y - 300);
+            if (distance < 99) ASSERT_EQ(image.pixel(x, y), kRed) << x << ", " << y;
+            if (distance > 101) ASSERT_EQ(image.pixel(x, y), kWhiteRgb) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(Surface, FillFromABorderPixelOrOutsideTheImagePaintsNothing)
+{
+    Diamond();
+    const QImage before = s.image().copy();
+    for (auto [x, y] : {std::pair{400, 200}, {-1, 10}, {10, -1}, {834, 10}, {10, 626}, {-1000000, 1000000}}) {
+        Fill(x, y);
+        EXPECT_EQ(s.image(), before) << x << ", " << y;
+    }
+}
+
+TEST_F(Surface, FillIsBoundedByTheImageEdgeAndGoesThroughItsOwnColour)
+{
+    s.penWidth = 1;
+    s.drawLine(0, 100, 833, 100, kBlackRgb);
+    s.penWidth = 6;
+    s.drawLine(100, 20, 200, 20, kRed);  // already the fill colour: the fill goes on past it
+    Fill(400, 10);
+    EXPECT_EQ(CountPixels(s.image(), kRed), 834 * 100);
+    EXPECT_EQ(s.image().pixel(400, 200), kWhiteRgb);
+}
+
+TEST_F(Surface, WhiteDrawnOverBlackWithTheSameArgumentsLeavesNoBlack)
+{
+    s.penWidth = 1;
+    const float lines[][4] = {{450, 200, 150, 500}, {600, 500, 450, 200}, {10, 10, 11, 600}, {-50, 30, 900, 31}};
+    for (const auto& l : lines) s.drawLine(l[0], l[1], l[2], l[3], kBlackRgb);
+    s.drawCircle(450, 200, 30, kBlackRgb);
+    s.drawCircle(5, 620, 40, kBlackRgb);
+    for (const auto& l : lines) s.drawLine(l[0], l[1], l[2], l[3], kWhiteRgb);
+    s.drawCircle(450, 200, 30, kWhiteRgb);
+    s.drawCircle(5, 620, 40, kWhiteRgb);
+    EXPECT_TRUE(AllWhite(s.image()));
+}
+
+TEST_F(Surface, ClearReturnsToWhite)
+{
+    s.penWidth = 25;
+    s.drawLine(100, 100, 700, 500, kRed);
+    Diamond();
+    Fill(400, 300);
+    s.clear();
+    EXPECT_TRUE(AllWhite(s.image()));
+}
+
+TEST_F(Surface, LinesFarOutsideAreCutAlongTheirOwnDirection)
+{
+    s.penWidth = 1;
+    s.drawLine(-1e6f, 300, 1e6f, 300, kBlackRgb);
+    EXPECT_EQ(CountPixels(s.image(), kBlackRgb), 834);
+    s.clear();
+    s.drawLine(-1e6f, -1e6f, 1e6f, 1e6f, kBlackRgb);  // the diagonal through the origin
+    EXPECT_EQ(s.image().pixel(300, 300), kBlackRgb);
+    EXPECT_EQ(s.image().pixel(300, 301), kWhiteRgb);
+    s.clear();
+    s.penWidth = 15;
+    s.drawLine(3e30f, 3e30f, 4e30f, -2e30f, kBlackRgb);
+    s.drawCircle(1e7f, -1e7f, 30, kBlackRgb);
+    s.drawCircle(400, 300, 1e9f, kBlackRgb);
+    EXPECT_TRUE(AllWhite(s.image()));
+}
+
+TEST_F(Surface, ZeroLengthLinesAndZeroRadiusCirclesAreDots)
+{
+    s.penWidth = 1;
+    s.drawLine(10, 10, 10, 10, kBlackRgb);
+    s.drawCircle(20, 20, 0, kBlackRgb);
+    EXPECT_EQ(CountPixels(s.image(), kBlackRgb), 2);
+    s.penWidth = 15;
+    s.drawLine(100, 100, 100, 100, kRed);
+    EXPECT_EQ(s.image().pixel(107, 100), kRed);
+    EXPECT_EQ(s.image().pixel(100, 93), kRed);
+    EXPECT_EQ(s.image().pixel(106, 106), kWhiteRgb);  // round, not square
+}
+
+TEST_F(Surface, WideSegmentsJoinWithoutANotch)
+{
+    s.penWidth = 25;
+    s.drawLine(100, 300, 300, 300, kRed);
+    s.drawLine(300, 300, 300, 100, kRed);
+    // The outer corner is rounded over by the ends of both segments.
+    EXPECT_EQ(s.image().pixel(308, 308), kRed);
+    EXPECT_EQ(s.image().pixel(312, 300), kRed);
+    EXPECT_EQ(s.image().pixel(300, 312), kRed);
+}
+
+TEST_F(Surface, ChangedRectCoversExactlyWhatChanged)
+{
+    s.penWidth = 3;
+    s.drawLine(100, 100, 200, 150, kRed);
+    EXPECT_EQ(s.takeChangedRect(), QRect(QPoint(99, 99), QPoint(201, 151)));
+    EXPECT_TRUE(s.takeChangedRect().isEmpty());
+    s.drawLine(400, 400, 500, 400, kWhiteRgb);  // white on white changes nothing
+    EXPECT_TRUE(s.takeChangedRect().isEmpty());
+    s.clear();
+    EXPECT_EQ(s.takeChangedRect(), QRect(QPoint(99, 99), QPoint(201, 151)));
+}
+
+}  // namespace
