@@ -1,0 +1,84 @@
+#pragma once
+
+#include "drawing/palette16.h"
+#include "ui/form1.h"
+#include "ui/overlay_label.h"
+#include "ui/overlay_line.h"
+#include "ui/overlay_shape.h"
+#include "ui/sunken_frame.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh window for every test, driven by mouse events sent to its native
+// window: they travel the toolkit's whole dispatch (the pointer grab of a
+// press included) to the control under the pointer.
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<Form1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        window = form->windowHandle();
+    }
+    void TearDown() override
+    {
+        // Leave no button held for the next test.
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton})
+            if (QGuiApplication::mouseButtons() & b) QTest::mouseRelease(window, b, {}, QPoint(1, 1));
+    }
+
+    Form1& f() { return *form; }
+
+    // Window position of a point of the drawing area's inner area.
+    QPoint at(int x, int y) const { return form->gamen->mapTo(form.get(), QPoint(x, y)); }
+
+    void press(int x, int y, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(window, b, {}, at(x, y)); }
+    void release(int x, int y, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(window, b, {}, at(x, y)); }
+    void moveTo(int x, int y) { QTest::mouseMove(window, at(x, y)); }
+    // A press, moves in steps of at most 5 px, and the release.
+    void drag(QPoint from, QPoint to, Qt::MouseButton b = Qt::LeftButton)
+    {
+        press(from.x(), from.y(), b);
+        const QPoint d = to - from;
+        const int steps = std::max(1, std::max(std::abs(d.x()), std::abs(d.y())) / 5);
+        for (int i = 1; i <= steps; ++i) moveTo(from.x() + d.x() * i / steps, from.y() + d.y() * i / steps);
+        release(to.x(), to.y(), b);
+    }
+
+    // A click where a pupil clicks: on the control's indicator or centre.
+    void click(QAbstractButton* control)
+    {
+        const bool indicator = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+        const QPoint local = indicator ? QPoint(7, control->height() / 2) : control->rect().center();
+        QTest::mouseClick(window, Qt::LeftButton, {}, control->mapTo(form.get(), local));
+    }
+
+    const QImage& canvas() const { return form->gamen->surface().image(); }
+    QRgb canvasAt(int x, int y) const { return canvas().pixel(x, y); }
+
+    // What the window shows now, as its backing store holds it after the
+    // repaints that the events caused.
+    QImage shown()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return window->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The same window painted afresh as a whole.
+    QImage repaintedWhole() { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    std::unique_ptr<Form1> form;
+    QWindow* window = nullptr;
+};
