@@ -4,7 +4,6 @@
 #include "ui/overlay_object.h"
 
 #include <QDragMoveEvent>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -96,13 +95,14 @@ void DrawingArea::paintEvent(QPaintEvent* event)
 void DrawingArea::mousePressEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
+    // The first button down begins a new press, even if the release of the
+    // last one never came (a letter drag takes it with it).
+    if (event->buttons() == event->button()) pressOwner_ = PressOwner::None;
     if (pressOwner_ == PressOwner::None) {
         OverlayLabel* label = labelAt(p);
         pressOwner_ = label ? PressOwner::Label : PressOwner::Area;
         if (label) {
             events_->LabelMouseDown(*label, ButtonCode(event->button()));
-            // A letter drag has taken the release with it.
-            if (QGuiApplication::mouseButtons() == Qt::NoButton) pressOwner_ = PressOwner::None;
             return;
         }
     }
@@ -113,6 +113,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
+    if (event->buttons() == Qt::NoButton) pressOwner_ = PressOwner::None;
     if (pressOwner_ == PressOwner::None) {
         if (OverlayLabel* label = labelAt(p)) {
             setCursor(label->pointerShape());
