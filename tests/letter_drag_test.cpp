@@ -1,0 +1,76 @@
+// Letters dragged and dropped with the real pointer of an X server.
+#include "real_pointer.h"
+#include "window_fixture.h"
+
+namespace {
+
+class LetterDrag : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        form->move(0, 0);
+        QTest::qWait(100);
+    }
+    QPoint onScreen(QPointF areaPoint) const { return form->gamen->mapToGlobal(areaPoint.toPoint()); }
+
+    // Presses on the letter, moves in ten steps to the area point and
+    // releases there.
+    void dragLetter(int letter, QPoint to)
+    {
+        const QPointF grab = f().Label2(letter)->box().center();
+        const QPoint from = onScreen(grab), target = onScreen(to);
+        pointer.moveTo(from);
+        QTest::qWait(50);
+        std::vector<std::function<void()>> steps{[&] { pointer.press(); }};
+        for (int i = 1; i <= 10; ++i) steps.push_back([&, i] { pointer.moveTo(from + (target - from) * i / 10); });
+        steps.push_back([&] { pointer.moveTo(target); });
+        steps.push_back([&] { pointer.release(); });
+        pointer.play(steps);
+    }
+
+    RealPointer pointer;
+};
+
+TEST_F(LetterDrag, ADropOnTheAreaPutsTheLetterAroundThePointer)
+{
+    dragLetter(3, {100, 100});
+    EXPECT_EQ(f().Label2(3)->position(), QPointF(90, 85));
+    dragLetter(3, {5, 5});
+    EXPECT_EQ(f().Label2(3)->position(), QPointF(-5, -10));
+}
+
+TEST_F(LetterDrag, ADropOverALetterChangesNothing)
+{
+    const QPointF d = f().Label2(3)->position(), e = f().Label2(4)->position();
+    dragLetter(3, f().Label2(3)->box().center().toPoint() + QPoint(2, 2));  // over itself
+    EXPECT_EQ(f().Label2(3)->position(), d);
+    dragLetter(3, f().Label2(4)->box().center().toPoint());  // over Ｅ
+    EXPECT_EQ(f().Label2(3)->position(), d);
+    EXPECT_EQ(f().Label2(4)->position(), e);
+}
+
+TEST_F(LetterDrag, LinesGridAndRingAreNoDropTargetsAndTheAreaSeesNoEvents)
+{
+    click(f().Command3);
+    click(f().Option1(7));  // the eraser ring shows
+    const QImage before = canvas().copy();
+    const float lastX = f().toolState.lastX;
+    dragLetter(0, {300, 350});  // on side AB, across the grid
+    EXPECT_EQ(f().Label2(0)->position(), QPointF(290, 335));
+    EXPECT_EQ(canvas(), before);  // no stroke was drawn, nothing erased
+    EXPECT_EQ(f().toolState.lastX, lastX);
+    EXPECT_EQ(f().toolState.memoMode, 1);
+}
+
+TEST_F(LetterDrag, LettersThreeToEightShowTheMovePointerAtRest)
+{
+    pointer.moveTo(onScreen(f().Label2(5)->box().center()));
+    QTest::qWait(100);
+    EXPECT_EQ(f().gamen->cursor().shape(), Qt::SizeAllCursor);
+    pointer.moveTo(onScreen(f().Label2(1)->box().center()));
+    QTest::qWait(100);
+    EXPECT_EQ(f().gamen->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
