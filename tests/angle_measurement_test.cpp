@@ -57,6 +57,11 @@ TEST(AngleMeasurement, DefaultTriangleReadsBlankSigned72And45ThenPlain63And180)
 
 struct TriangleCase { Point a, b, c; int ra, rb, rc; };
 
+void PrintTo(const TriangleCase& t, std::ostream* os)
+{
+    *os << "A(" << t.a.x << "," << t.a.y << ") B(" << t.b.x << "," << t.b.y << ") C(" << t.c.x << "," << t.c.y << ")";
+}
+
 class Readouts : public testing::TestWithParam<TriangleCase> {};
 
 TEST_P(Readouts, AreTheInteriorAnglesAddingUpTo180)
@@ -104,6 +109,8 @@ TEST(AngleMeasurement, CoincidentVerticesKeepTheLastDefinedDirection)
 }
 
 struct SweepCase { double sweep; int expected; };
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << "sweep " << c.sweep; }
 
 class Rounding : public testing::TestWithParam<SweepCase> {};
 

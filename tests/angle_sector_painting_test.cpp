@@ -52,6 +52,8 @@ TEST(AngleSectors, DefaultTriangleHasRedCyanAndGreenSectorsAtTheirSeeds)
 
 struct Shape { const char* name; Point a, b, c; };
 
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
 class EveryShape : public testing::TestWithParam<Shape> {};
 
 // No black is ever left, and each sector lies within its circle.

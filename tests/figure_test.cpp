@@ -23,6 +23,8 @@ TEST(Figure, ResetPlacesTheDefaultTriangleWithItsClosingCopy)
 
 struct PickCase { float x, y; int expected; };
 
+void PrintTo(const PickCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
+
 class PickVertex : public testing::TestWithParam<PickCase> {};
 
 TEST_P(PickVertex, BoxesAre61By101AndInclusive)

@@ -26,6 +26,8 @@ TEST_F(VertexDrag, DraggingBMovesItsLetterAndSidesAndRemeasures)
 
 struct PickCase { int x, y; int vertex; };
 
+void PrintTo(const PickCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
+
 class PickBox : public WindowTest, public testing::WithParamInterface<PickCase> {};
 
 TEST_P(PickBox, ReachesThirtyAcrossAndFiftyUpOrDown)
