@@ -5,6 +5,7 @@
 #include "geometry/clip.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -27,27 +28,40 @@ DrawingSurface::DrawingSurface()
     image_.fill(kBackground);
 }
 
-void DrawingSurface::paintSpan(int y, int x0, int x1, QRgb colour)
+template <class Draw>
+void DrawingSurface::paint(QRgb colour, Draw draw)
 {
-    QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    int first = -1, last = -1;
-    for (int x = x0; x <= x1; ++x) {
-        if (row[x] == colour) continue;
-        row[x] = colour;
-        if (first < 0) first = x;
-        last = x;
-    }
-    if (first < 0) return;
-    const QRect span(first, y, last - first + 1, 1);
-    changed_ |= span;
-    if (colour != kBackground) ink_ |= span;
+    QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    draw([&](int y, int x0, int x1) {
+        QRgb* row = bits + y * stride;
+        int first = -1, last = -1;
+        for (int x = x0; x <= x1; ++x) {
+            if (row[x] == colour) continue;
+            row[x] = colour;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) return;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    });
+    if (left > right) return;
+    const QRect touched(QPoint(left, top), QPoint(right, bottom));
+    changed_.add(touched);
+    if (colour != kBackground) ink_.add(touched);
 }
 
 void DrawingSurface::clear()
 {
-    const QRect ink = ink_;
-    for (int y = ink.top(); y <= ink.bottom(); ++y) paintSpan(y, ink.left(), ink.right(), kBackground);
-    ink_ = QRect();
+    for (const QRect& ink : ink_.take()) {
+        paint(kBackground, [&](auto span) {
+            for (int y = ink.top(); y <= ink.bottom(); ++y) span(y, ink.left(), ink.right());
+        });
+    }
 }
 
 void DrawingSurface::drawLine(float x1, float y1, float x2, float y2, QRgb colour)
@@ -64,26 +78,25 @@ void DrawingSurface::drawLineClipped(float x1, float y1, float x2, float y2, QRg
 {
     double ax = x1, ay = y1, bx = x2, by = y2;
     if (clip.isEmpty() || !std::isfinite(ax + ay + bx + by) || !ClipSegmentToBox(ax, ay, bx, by, -kFar, -kFar, kFar, kFar)) return;
-    auto sink = [&](int y, int x0, int x1) { paintSpan(y, x0, x1, colour); };
-    if (penWidth <= 1)
-        RasterThinLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by), clip, sink);
-    else
-        RasterWideLine(double(Pixel(ax)), double(Pixel(ay)), double(Pixel(bx)), double(Pixel(by)), penWidth, clip, sink);
+    paint(colour, [&](auto span) {
+        if (penWidth <= 1)
+            RasterThinLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by), clip, span);
+        else
+            RasterWideLine(double(Pixel(ax)), double(Pixel(ay)), double(Pixel(bx)), double(Pixel(by)), penWidth, clip,
+                           span);
+    });
 }
 
 void DrawingSurface::drawCircle(float cx, float cy, float r, QRgb colour)
 {
     if (!std::isfinite(cx + cy + r) || std::fabs(cx) > kFar || std::fabs(cy) > kFar || r > kFar) return;
-    RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), image_.rect(),
-                 [&](int y, int x0, int x1) { paintSpan(y, x0, x1, colour); });
+    paint(colour, [&](auto span) { RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), image_.rect(), span); });
 }
 
 void DrawingSurface::floodFillToBorder(int x, int y, QRgb border)
 {
-    for (const FloodFill::Run& run : fill_.reach(image_, x, y, border)) paintSpan(run.y, run.x0, run.x1, fillColor);
-}
-
-QRect DrawingSurface::takeChangedRect()
-{
-    return std::exchange(changed_, QRect());
+    const std::vector<FloodFill::Run>& runs = fill_.reach(image_, x, y, border);
+    paint(fillColor, [&](auto span) {
+        for (const FloodFill::Run& run : runs) span(run.y, run.x0, run.x1);
+    });
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "drawing/flood_fill.h"
+#include "drawing/rect_list.h"
 
 #include <QImage>
 #include <QRect>
+
+#include <vector>
 
 // The persistent raster image under the drawing area's overlay objects:
 // white background, pixels of the inner area (x right, y down). What is
@@ -11,9 +14,9 @@
 // circle drawn with the same end points, centre, radius and width as a
 // black one covers exactly its pixels.
 //
-// The surface records which pixels changed (changedRect) and where
+// The surface records which pixels changed (a few rectangles) and where
 // anything but white may lie (its ink), so that clear() and the repaint
-// of the drawing area touch only that part of the image.
+// of the drawing area touch only those parts of the image.
 class DrawingSurface {
 public:
     static constexpr int kWidth = 834;
@@ -37,15 +40,18 @@ public:
     void drawCircle(float cx, float cy, float r, QRgb colour);
     void floodFillToBorder(int x, int y, QRgb border);
 
-    // The bounding box of the pixels changed since the last call.
-    QRect takeChangedRect();
+    // Rectangles covering the pixels changed since the last call.
+    std::vector<QRect> takeChangedRects() { return changed_.take(); }
 
 private:
-    void paintSpan(int y, int x0, int x1, QRgb colour);
+    // Runs one drawing operation: `draw` hands spans to paint in `colour`;
+    // what they change is recorded.
+    template <class Draw>
+    void paint(QRgb colour, Draw draw);
     void drawLineClipped(float x1, float y1, float x2, float y2, QRgb colour, const QRect& clip);
 
     QImage image_;
     FloodFill fill_;
-    QRect changed_;
-    QRect ink_;
+    RectList changed_;
+    RectList ink_;
 };

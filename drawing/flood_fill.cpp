@@ -8,9 +8,10 @@ const std::vector<FloodFill::Run>& FloodFill::reach(const QImage& image, int x, 
     const int w = image.width(), h = image.height();
     if (x < 0 || y < 0 || x >= w || y >= h) return painted_;
     reached_.resize(std::size_t(w) * h);
-    auto row = [&](int yy) { return reinterpret_cast<const QRgb*>(image.constScanLine(yy)); };
+    const QRgb* const pixels = reinterpret_cast<const QRgb*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     auto open = [&](int xx, int yy) {
-        return row(yy)[xx] != border && !reached_[std::size_t(yy) * w + xx];
+        return pixels[yy * stride + xx] != border && !reached_[std::size_t(yy) * w + xx];
     };
     if (!open(x, y)) return painted_;
 

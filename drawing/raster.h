@@ -2,21 +2,154 @@
 
 #include <QRect>
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 // Rasterisation of the canvas primitives, without antialiasing. Each
-// primitive reports horizontal spans (y, x0..x1 inclusive) inside `clip`,
-// so that huge or far-away coordinates cost only what is visible.
-using SpanSink = std::function<void(int y, int x0, int x1)>;
+// primitive hands horizontal spans (y, x0..x1 inclusive) inside `clip` to
+// `sink`, so that huge or far-away coordinates cost only what is visible.
+
+namespace raster_detail {
+
+// Nearest integer to num / den (den > 0), halves rounded up.
+inline long long RoundedQuotient(long long num, long long den)
+{
+    const long long twice = 2 * num + den;
+    const long long q = twice / (2 * den);
+    return (twice % (2 * den) != 0 && twice < 0) ? q - 1 : q;
+}
+
+template <class Sink>
+void EmitClipped(int y, double lo, double hi, const QRect& clip, Sink& sink)
+{
+    const double left = std::max(std::ceil(lo), double(clip.left()));
+    const double right = std::min(std::floor(hi), double(clip.right()));
+    if (left <= right) sink(y, int(left), int(right));
+}
+
+// Narrows [lo, hi] to the x where a * x + b lies in [min, max].
+inline bool LinearInterval(double a, double b, double min, double max, double& lo, double& hi)
+{
+    if (a == 0) return b >= min && b <= max;
+    double x1 = (min - b) / a, x2 = (max - b) / a;
+    if (x1 > x2) std::swap(x1, x2);
+    lo = std::max(lo, x1);
+    hi = std::min(hi, x2);
+    return lo <= hi;
+}
+
+}  // namespace raster_detail
 
 // A 1-pixel line, 8-connected, from (x0, y0) to (x1, y1). The same end
 // points in the same order always give the same pixels, whatever the clip.
-void RasterThinLine(long long x0, long long y0, long long x1, long long y1, const QRect& clip, const SpanSink& sink);
+template <class Sink>
+void RasterThinLine(long long x0, long long y0, long long x1, long long y1, const QRect& clip, Sink sink)
+{
+    using raster_detail::RoundedQuotient;
+    const long long dx = x1 - x0, dy = y1 - y0;
+    if (std::llabs(dx) >= std::llabs(dy)) {
+        if (dx == 0) {
+            if (x0 >= clip.left() && x0 <= clip.right() && y0 >= clip.top() && y0 <= clip.bottom())
+                sink(int(y0), int(x0), int(x0));
+            return;
+        }
+        const long long from = std::max<long long>(std::min(x0, x1), clip.left());
+        const long long to = std::min<long long>(std::max(x0, x1), clip.right());
+        const long long den = std::llabs(dx), sign = dx > 0 ? 1 : -1;
+        for (long long x = from; x <= to; ++x) {
+            const long long y = y0 + RoundedQuotient((x - x0) * sign * dy, den);
+            if (y >= clip.top() && y <= clip.bottom()) sink(int(y), int(x), int(x));
+        }
+        return;
+    }
+    const long long from = std::max<long long>(std::min(y0, y1), clip.top());
+    const long long to = std::min<long long>(std::max(y0, y1), clip.bottom());
+    const long long den = std::llabs(dy), sign = dy > 0 ? 1 : -1;
+    for (long long y = from; y <= to; ++y) {
+        const long long x = x0 + RoundedQuotient((y - y0) * sign * dx, den);
+        if (x >= clip.left() && x <= clip.right()) sink(int(y), int(x), int(x));
+    }
+}
 
 // A line `width` pixels wide with round ends: every pixel within width / 2
 // of the segment. Consecutive segments of a stroke join without notches.
-void RasterWideLine(double x0, double y0, double x1, double y1, int width, const QRect& clip, const SpanSink& sink);
+template <class Sink>
+void RasterWideLine(double x0, double y0, double x1, double y1, int width, const QRect& clip, Sink sink)
+{
+    using raster_detail::LinearInterval;
+    const double r = width / 2.0;
+    const double top = std::max(std::ceil(std::min(y0, y1) - r), double(clip.top()));
+    const double bottom = std::min(std::floor(std::max(y0, y1) + r), double(clip.bottom()));
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double length = std::hypot(dx, dy);
+    for (double y = top; y <= bottom; ++y) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (const double* end : {&x0, &x1}) {
+            const double cx = *end, cy = end == &x0 ? y0 : y1;
+            const double h = r * r - (y - cy) * (y - cy);
+            if (h < 0) continue;
+            lo = std::min(lo, cx - std::sqrt(h));
+            hi = std::max(hi, cx + std::sqrt(h));
+        }
+        if (length > 0) {
+            // Band of the segment: 0 <= along <= length and |across| <= r.
+            double bandLo = -INFINITY, bandHi = INFINITY;
+            const bool inBand =
+                LinearInterval(dx / length, (-x0 * dx + (y - y0) * dy) / length, 0, length, bandLo, bandHi) &&
+                LinearInterval(dy / length, (-x0 * dy - (y - y0) * dx) / length, -r, r, bandLo, bandHi);
+            if (inBand) {
+                lo = std::min(lo, bandLo);
+                hi = std::max(hi, bandHi);
+            }
+        }
+        if (lo <= hi) raster_detail::EmitClipped(int(y), lo, hi, clip, sink);
+    }
+}
 
 // A circle outline of radius r: 8-connected for width 1, else a ring
 // `width` pixels wide.
-void RasterCircle(long long cx, long long cy, long long r, int width, const QRect& clip, const SpanSink& sink);
+template <class Sink>
+void RasterCircle(long long cx, long long cy, long long r, int width, const QRect& clip, Sink sink)
+{
+    if (r < 0) return;
+    const long long reach = r + width;
+    if (cx + reach < clip.left() || cx - reach > clip.right() || cy + reach < clip.top() || cy - reach > clip.bottom())
+        return;
+    auto plot = [&](long long x, long long y) {
+        if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
+            sink(int(y), int(x), int(x));
+    };
+    if (width <= 1) {
+        long long x = r, y = 0, err = 1 - r;
+        while (x >= y) {
+            plot(cx + x, cy + y); plot(cx - x, cy + y); plot(cx + x, cy - y); plot(cx - x, cy - y);
+            plot(cx + y, cy + x); plot(cx - y, cy + x); plot(cx + y, cy - x); plot(cx - y, cy - x);
+            ++y;
+            if (err < 0) {
+                err += 2 * y + 1;
+            } else {
+                --x;
+                err += 2 * (y - x) + 1;
+            }
+        }
+        return;
+    }
+    const double outer = r + width / 2.0, inner = std::max(0.0, r - width / 2.0);
+    const long long first = std::max<long long>(cy - static_cast<long long>(outer), clip.top());
+    const long long last = std::min<long long>(cy + static_cast<long long>(outer), clip.bottom());
+    for (long long y = first; y <= last; ++y) {
+        const double dy = double(y - cy);
+        const double ho = outer * outer - dy * dy;
+        if (ho < 0) continue;
+        const double wo = std::sqrt(ho);
+        const double hi = inner * inner - dy * dy;
+        if (hi <= 0) {
+            raster_detail::EmitClipped(int(y), cx - wo, cx + wo, clip, sink);
+            continue;
+        }
+        const double wi = std::sqrt(hi);
+        raster_detail::EmitClipped(int(y), cx - wo, std::nextafter(cx - wi, -INFINITY), clip, sink);
+        raster_detail::EmitClipped(int(y), std::nextafter(cx + wi, INFINITY), cx + wo, clip, sink);
+    }
+}

@@ -144,16 +144,20 @@ TEST_F(Surface, WideSegmentsJoinWithoutANotch)
     EXPECT_EQ(s.image().pixel(300, 312), kRed);
 }
 
-TEST_F(Surface, ChangedRectCoversExactlyWhatChanged)
+TEST_F(Surface, ChangedRectsCoverExactlyWhatChanged)
 {
+    using Rects = std::vector<QRect>;
     s.penWidth = 3;
     s.drawLine(100, 100, 200, 150, kRed);
-    EXPECT_EQ(s.takeChangedRect(), QRect(QPoint(99, 99), QPoint(201, 151)));
-    EXPECT_TRUE(s.takeChangedRect().isEmpty());
+    EXPECT_EQ(s.takeChangedRects(), Rects{QRect(QPoint(99, 99), QPoint(201, 151))});
+    EXPECT_TRUE(s.takeChangedRects().empty());
     s.drawLine(400, 400, 500, 400, kWhiteRgb);  // white on white changes nothing
-    EXPECT_TRUE(s.takeChangedRect().isEmpty());
+    EXPECT_TRUE(s.takeChangedRects().empty());
+    s.drawLine(600, 500, 610, 500, kRed);  // far from the first: a box of its own
+    EXPECT_EQ(s.takeChangedRects().size(), 1u);
     s.clear();
-    EXPECT_EQ(s.takeChangedRect(), QRect(QPoint(99, 99), QPoint(201, 151)));
+    EXPECT_EQ(s.takeChangedRects().size(), 2u);
+    EXPECT_TRUE(AllWhite(s.image()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/drawing_area.h"
 
 #include "ui/overlay_label.h"
+#include "ui/overlay_line.h"
 #include "ui/overlay_object.h"
 
 #include <QDragMoveEvent>
@@ -10,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -73,8 +75,50 @@ void DrawingArea::adopt(std::unique_ptr<OverlayObject> object, std::vector<Overl
 
 void DrawingArea::showSurfaceChanges()
 {
-    const QRect changed = surface_.takeChangedRect();
-    if (!changed.isEmpty()) update(changed);
+    for (const QRect& changed : surface_.takeChangedRects()) {
+        staleBackground_.add(changed);
+        update(changed);
+    }
+}
+
+void DrawingArea::bakeIntoBackground(const OverlayLine* line)
+{
+    baked_.push_back(line);
+    staleBackground_.add(rect());
+}
+
+void DrawingArea::repaintObject(const OverlayObject& object, const QRegion& footprint)
+{
+    if (std::find(baked_.begin(), baked_.end(), &object) != baked_.end())
+        staleBackground_.add(footprint.boundingRect() & rect());
+    update(footprint);
+}
+
+// Copies the surface where the background is stale and draws the baked
+// lines there: a row or a column of pixels each, both ends included.
+void DrawingArea::refreshBackground()
+{
+    if (background_.size() != surface_.image().size()) {
+        background_ = surface_.image().copy();
+        staleBackground_.add(rect());
+    }
+    const QImage& canvas = surface_.image();
+    for (const QRect& stale : staleBackground_.take()) {
+        const QRect box = stale & rect();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + box.left(), box.width(),
+                        reinterpret_cast<QRgb*>(background_.scanLine(y)) + box.left());
+        for (const OverlayLine* line : baked_) {
+            if (!line->isVisible()) continue;
+            const QRect pixels = QRect(QPoint(int(std::floor(std::min(line->x1(), line->x2()))),
+                                              int(std::floor(std::min(line->y1(), line->y2())))),
+                                       QPoint(int(std::floor(std::max(line->x1(), line->x2()))),
+                                              int(std::floor(std::max(line->y1(), line->y2()))))) & box;
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(background_.scanLine(y)) + pixels.left(), pixels.width(),
+                            line->colour());
+        }
+    }
 }
 
 OverlayLabel* DrawingArea::labelAt(QPointF point) const
@@ -86,10 +130,15 @@ OverlayLabel* DrawingArea::labelAt(QPointF point) const
 
 void DrawingArea::paintEvent(QPaintEvent* event)
 {
+    refreshBackground();
     QPainter painter(this);
-    for (const QRect& rect : event->region()) painter.drawImage(rect, surface_.image(), rect);
-    for (const OverlayObject* object : stack_)
-        if (object->isVisible() && event->region().intersects(object->bounds())) object->paint(painter);
+    for (const QRect& rect : event->region()) painter.drawImage(rect, background_, rect);
+    const QRect dirty = event->region().boundingRect();
+    for (const OverlayObject* object : stack_) {
+        if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;
+        if (std::find(baked_.begin(), baked_.end(), object) != baked_.end()) continue;
+        object->paint(painter, dirty);
+    }
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* event)

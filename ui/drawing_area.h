@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/drawing_surface.h"
+#include "drawing/rect_list.h"
 #include "ui/overlay_object.h"
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class OverlayLabel;
+class OverlayLine;
 
 // What the drawing area hands on: its press, move and release events with
 // the button code (1 left, 2 right, 4 middle), the shift state and the
@@ -59,6 +61,14 @@ public:
     // Repaints whatever of the surface has changed since the last call.
     void showSurfaceChanges();
 
+    // The grid lies directly on the surface, below every other object, so
+    // the area keeps the two as one background image and draws the grid
+    // lines only where that image changes. Only 1-pixel horizontal or
+    // vertical lines can be baked, and they must lie below the rest.
+    void bakeIntoBackground(const OverlayLine* line);
+    // Called by an object whose look changes, with what it covers.
+    void repaintObject(const OverlayObject& object, const QRegion& footprint);
+
     // The topmost label under the point, if any.
     OverlayLabel* labelAt(QPointF point) const;
 
@@ -77,7 +87,12 @@ private:
     std::vector<OverlayObject*>::iterator StackPositionAbove(const OverlayObject* below);
     void adopt(std::unique_ptr<OverlayObject> object, std::vector<OverlayObject*>::iterator at);
 
+    void refreshBackground();
+
     DrawingSurface surface_;
+    QImage background_;
+    RectList staleBackground_;
+    std::vector<const OverlayLine*> baked_;
     std::vector<std::unique_ptr<OverlayObject>> objects_;
     std::vector<OverlayObject*> stack_;
     std::vector<OverlayLabel*> labels_;

@@ -34,6 +34,8 @@ void Form1::CreateGridLines()
     for (int i = 1; i < kHorizontalGridLines; ++i) Place(CreateMember(gamen, Line2, i), HorizontalGridLine(i));
     Place(Line3(0), VerticalGridLine(0));
     for (int i = 1; i < kVerticalGridLines; ++i) Place(CreateMember(gamen, Line3, i), VerticalGridLine(i));
+    for (const auto* lines : {&Line2, &Line3})
+        for (auto [i, line] : *lines) gamen->bakeIntoBackground(line);
 }
 
 void Form1::ToggleGrid()

@@ -37,6 +37,9 @@ void OverlayLabel::setText(const QString& text)
     changeVisibly([&] {
         text_ = text;
         shownText_ = VisibleText(text);
+        layout_ = QStaticText(shownText_);
+        layout_.setTextFormat(Qt::PlainText);
+        layout_.prepare(QTransform(), font_);
         const QFontMetricsF metrics(font_);
         size_ = QSizeF(std::max(4.0, std::ceil(metrics.horizontalAdvance(shownText_))), std::ceil(metrics.height()));
     });
@@ -48,14 +51,14 @@ void OverlayLabel::move(float left, float top)
     changeVisibly([&] { position_ = QPointF(left, top); });
 }
 
-void OverlayLabel::paint(QPainter& painter) const
+void OverlayLabel::paint(QPainter& painter, const QRect&) const
 {
     if (footprint().isEmpty()) return;
     const QRectF shown(QPointF(std::nearbyint(position_.x()), std::nearbyint(position_.y())), size_);
     painter.fillRect(shown, QColor(background_));
     painter.setPen(QColor(textColour_));
     painter.setFont(font_);
-    painter.drawText(shown, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText_);
+    painter.drawStaticText(shown.topLeft(), layout_);
 }
 
 QRegion OverlayLabel::footprint() const

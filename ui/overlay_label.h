@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QRgb>
+#include <QStaticText>
 #include <QString>
 
 // A text label inside the drawing area: opaque background, sized to its
@@ -27,7 +28,7 @@ public:
     void move(float left, float top);
     void setPointerShape(Qt::CursorShape shape) { pointerShape_ = shape; }
 
-    void paint(QPainter& painter) const override;
+    void paint(QPainter& painter, const QRect& dirty) const override;
     QRegion footprint() const override;
 
 private:
@@ -37,6 +38,7 @@ private:
     QRgb textColour_, background_;
     QString text_;
     QString shownText_;  // as much of the text as can be seen, controls made visible
+    QStaticText layout_;  // shownText_ laid out once, not at every repaint
     QPointF position_;
     QSizeF size_;
     Qt::CursorShape pointerShape_ = Qt::ArrowCursor;

@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 // Lines are handed to the painter cut to the area plus this margin, so that
 // far-away end points cost nothing and draw nothing wrong.
 constexpr double kMargin = 32;
-// A line's footprint is a chain of boxes this long along the line.
-constexpr double kFootprintStep = 24;
+// A line's footprint is a stack of boxes, one per band of this many rows.
+constexpr int kFootprintBand = 32;
 
 bool VisiblePart(const OverlayLine& line, double& x1, double& y1, double& x2, double& y2)
 {
@@ -53,29 +54,45 @@ void OverlayLine::setColour(QRgb colour)
     changeVisibly([&] { colour_ = colour; });
 }
 
-void OverlayLine::paint(QPainter& painter) const
+void OverlayLine::paint(QPainter& painter, const QRect& dirty) const
 {
     double x1, y1, x2, y2;
     if (!VisiblePart(*this, x1, y1, x2, y2)) return;
+    // A grid line is a row or column of pixels, both ends included: filled
+    // as a rectangle, and only as far as it is being repainted.
+    if (width_ == 1 && (x1 == x2 || y1 == y2)) {
+        const QRect line(QPoint(int(std::floor(std::min(x1, x2))), int(std::floor(std::min(y1, y2)))),
+                         QPoint(int(std::floor(std::max(x1, x2))), int(std::floor(std::max(y1, y2)))));
+        painter.fillRect(line & dirty, QColor(colour_));
+        return;
+    }
+    // Other lines are cut along their own direction to a margin around what
+    // is being repainted; the cut ends lie outside it, so nothing seen moves.
+    const QRectF near = QRectF(dirty).adjusted(-2 * width_, -2 * width_, 2 * width_, 2 * width_);
+    if (!ClipSegmentToBox(x1, y1, x2, y2, near.left(), near.top(), near.right(), near.bottom())) return;
     painter.setPen(QPen(QColor(colour_), width_, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+// Bands of rows, each with the columns the line covers there, padded by
+// its half width: disjoint, sorted boxes, as QRegion::setRects wants them.
 QRegion OverlayLine::footprint() const
 {
     double x1, y1, x2, y2;
     if (!VisiblePart(*this, x1, y1, x2, y2)) return {};
     const int pad = width_ / 2 + 2;
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    const int steps = std::max(1, int(std::ceil(length / kFootprintStep)));
-    QRegion region;
-    for (int i = 0; i < steps; ++i) {
-        const double ax = x1 + (x2 - x1) * i / steps, ay = y1 + (y2 - y1) * i / steps;
-        const double bx = x1 + (x2 - x1) * (i + 1) / steps, by = y1 + (y2 - y1) * (i + 1) / steps;
-        const QRect box(QPoint(int(std::floor(std::min(ax, bx))) - pad, int(std::floor(std::min(ay, by))) - pad),
-                        QPoint(int(std::ceil(std::max(ax, bx))) + pad, int(std::ceil(std::max(ay, by))) + pad));
-        region += box;
+    const int top = int(std::floor(std::min(y1, y2))) - pad, bottom = int(std::ceil(std::max(y1, y2))) + pad;
+    const double dy = y2 - y1, dx = x2 - x1;
+    auto xAt = [&](double y) { return dy == 0 ? x1 : x1 + dx * std::clamp((y - y1) / dy, 0.0, 1.0); };
+    std::vector<QRect> bands;
+    for (int from = top; from <= bottom; from += kFootprintBand) {
+        const int to = std::min(bottom, from + kFootprintBand - 1);
+        const double a = xAt(from - pad), b = xAt(to + pad);
+        const double lo = dy == 0 ? std::min(x1, x2) : std::min(a, b), hi = dy == 0 ? std::max(x1, x2) : std::max(a, b);
+        bands.emplace_back(QPoint(int(std::floor(lo)) - pad, from), QPoint(int(std::ceil(hi)) + pad, to));
     }
+    QRegion region;
+    region.setRects(bands.data(), int(bands.size()));
     return region;
 }
 

@@ -12,5 +12,5 @@ void OverlayObject::setVisible(bool visible)
 
 void OverlayObject::invalidate() const
 {
-    if (visible_) area_->update(footprint());
+    if (visible_) area_->repaintObject(*this, footprint());
 }

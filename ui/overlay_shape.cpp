@@ -23,7 +23,7 @@ void OverlayShape::setBox(const QRectF& box)
     changeVisibly([&] { box_ = box; });
 }
 
-void OverlayShape::paint(QPainter& painter) const
+void OverlayShape::paint(QPainter& painter, const QRect&) const
 {
     painter.setPen(QPen(QColor(Palette16[7]), 1));
     painter.setBrush(Qt::NoBrush);
