@@ -5,6 +5,7 @@
 //
 // The last line of output is "drag_step/frame_copy = R", the mean time of a
 // drag step with nonClear unticked over the mean time of the frame copy.
+#include "bench_window.h"
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -25,9 +26,17 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 Form1* form = nullptr;
+
+QPoint At(QPoint area) { return form->gamen->mapTo(form, area); }
+
+void Flush()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+namespace {
 
 // Counts the paint events the drawing area receives.
 class PaintCounter : public QObject {
@@ -40,9 +49,6 @@ public:
     }
 };
 PaintCounter* paintCounter = nullptr;
-
-// Window position of a point of the drawing area.
-QPoint At(QPoint area) { return form->gamen->mapTo(form, area); }
 
 // Vertex B of the default triangle, and a closed path of distinct 1 px steps
 // around it (a circle of radius 40) along which the pointer keeps going.
@@ -69,15 +75,13 @@ void StartDrag(bool nonClear, const std::vector<QPoint>& path)
     form->Check3->setChecked(nonClear);
     QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, At(kVertexB));
     QTest::mouseMove(form->windowHandle(), path.front());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    Flush();
 }
 
 void EndDrag(QPoint at)
 {
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    Flush();
 }
 
 // One drag step: the move travels QWidgetWindow -> DrawingArea -> Form1; the
@@ -86,8 +90,7 @@ void EndDrag(QPoint at)
 [[gnu::noinline]] void MoveTo(QPoint at)
 {
     QTest::mouseMove(form->windowHandle(), at);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    Flush();
 }
 
 void BM_DragStep(benchmark::State& state)
@@ -178,6 +181,21 @@ bool RepaintsOnEveryMove()
     return paints == moves;
 }
 
+// The heaviest single events a pupil can cause, from the event benchmarks.
+void PrintSlowestEvent(const MeanKeeper& reporter)
+{
+    double slowest = 0;
+    std::string which;
+    for (const std::string& name : EventBenchmarkNames()) {
+        const double mean = reporter.mean(name + "/");
+        if (mean > slowest) {
+            slowest = mean;
+            which = name;
+        }
+    }
+    if (slowest > 0) std::printf("slowest_event = %.0f us (%s)\n", slowest * 1e6, which.c_str());
+}
+
 void PrintRatio(const char* label, double dragStep, double frameCopy)
 {
     if (dragStep > 0 && frameCopy > 0)
@@ -208,12 +226,14 @@ int main(int argc, char* argv[])
     form->gamen->installEventFilter(&counter);
     if (!RepaintsOnEveryMove()) return 1;
 
+    RegisterEventBenchmarks();
     MeanKeeper reporter(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     form->gamen->removeEventFilter(&counter);
     window.reset();
 
+    PrintSlowestEvent(reporter);
     const double frameCopy = reporter.mean("BM_FrameCopy/");
     PrintRatio("drag_step/frame_copy (nonClear ticked)", reporter.mean("BM_DragStep/nonClear:1"), frameCopy);
     PrintRatio("drag_step/frame_copy", reporter.mean("BM_DragStep/nonClear:0"), frameCopy);
