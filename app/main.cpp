@@ -6,6 +6,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The installed desktop entry, so that desktops pair the window with it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Form1 window;
     window.show();

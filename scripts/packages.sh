@@ -3,9 +3,11 @@
 BUILD_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
+  libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 TEST_PACKAGES=(
+  qt6-base-private-dev desktop-file-utils appstream dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

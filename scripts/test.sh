@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and every test, starts the
-# test print queue and runs the whole test suite with CTest.
+# test print queue and runs the whole test suite with CTest: once in the
+# normal build and once in a build with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -9,5 +10,22 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$(nproc)"
 
-cd build
-ctest --output-on-failure -j"$(nproc)"
+# The print tests print to a queue of their own. Where it cannot be set up
+# they are skipped with the reason, and the rest of the suite runs as ever.
+if print_dir=$(scripts/cups-test-queue.sh OrvaneTestPDF); then
+  export ORVANE_TEST_PRINTER=OrvaneTestPDF ORVANE_TEST_PDF_DIR="$print_dir"
+elif [ $? -eq 3 ]; then
+  export ORVANE_TEST_PRINT_SKIP="setting up the test print queue needs root or sudo without a password"
+else
+  export ORVANE_TEST_PRINT_SKIP="the test print queue could not be set up: see the messages of scripts/cups-test-queue.sh"
+fi
+
+(cd build && ctest --output-on-failure -j"$(nproc)")
+
+# The whole suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report fails the run.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_SANITIZE=ON -DORVANE_BENCHMARK=OFF >/dev/null
+cmake --build build-sanitize -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt"
+(cd build-sanitize && ctest --output-on-failure -j"$(nproc)")

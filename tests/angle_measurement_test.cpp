@@ -1,6 +1,8 @@
 #include "geometry/angle_measurement.h"
 #include "geometry/direction.h"
 
+#include "triangle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,15 +10,6 @@
 #include <random>
 
 namespace {
-
-Figure Triangle(Point a, Point b, Point c)
-{
-    Figure f;
-    f.ResetFigure();
-    const Point to[3] = {a, b, c};
-    for (int j = 0; j < 3; ++j) f.MoveVertexBy(j, to[j].x - f.vertexX[j], to[j].y - f.vertexY[j]);
-    return f;
-}
 
 AngleMeasurement Measured(const Figure& f)
 {

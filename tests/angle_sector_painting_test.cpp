@@ -1,20 +1,13 @@
 #include "drawing/angle_sector_painting.h"
 #include "drawing/palette16.h"
 
+#include "triangle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-Figure Triangle(Point a, Point b, Point c)
-{
-    Figure f;
-    f.ResetFigure();
-    const Point to[3] = {a, b, c};
-    for (int j = 0; j < 3; ++j) f.MoveVertexBy(j, to[j].x - f.vertexX[j], to[j].y - f.vertexY[j]);
-    return f;
-}
 
 int Count(const QImage& image, QRgb colour)
 {

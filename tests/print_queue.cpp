@@ -90,19 +90,18 @@ std::vector<QImage> RenderPdf(const QString& pdf, int dpi)
     return pages;
 }
 
-bool RunAsAdministrator(const QStringList& command, QString& whyNot)
+bool MayActAsAdministrator(QString& whyNot)
+{
+    if (geteuid() == 0 || Run(QStringLiteral("sudo"), {"-n", "true"})) return true;
+    whyNot = QStringLiteral("needs root or sudo without a password to stop and restart the test queue");
+    return false;
+}
+
+bool RunAsAdministrator(const QStringList& command, QString& failure)
 {
     QString output;
-    bool ran = false;
-    if (geteuid() == 0) {
-        ran = Run(command.first(), command.mid(1), &output);
-    } else {
-        if (!Run(QStringLiteral("sudo"), {"-n", "true"})) {
-            whyNot = QStringLiteral("needs root or sudo without a password to run: ") + command.join(' ');
-            return false;
-        }
-        ran = Run(QStringLiteral("sudo"), QStringList{"-n"} + command, &output);
-    }
-    if (!ran) whyNot = command.join(' ') + QStringLiteral(" failed: ") + output;
+    const bool ran = geteuid() == 0 ? Run(command.first(), command.mid(1), &output)
+                                    : Run(QStringLiteral("sudo"), QStringList{"-n"} + command, &output);
+    if (!ran) failure = command.join(' ') + QStringLiteral(" failed: ") + output;
     return ran;
 }

@@ -147,3 +147,34 @@ TEST_F(VertexDrag, PartialRepaintsShowExactlyWhatAWholeRepaintShows)
 }
 
 }  // namespace
+
+namespace {
+
+// A million pixels out and back: the single-precision table holds whole
+// pixels exactly up to 2^24, so the vertex comes back exactly, and nothing
+// is drawn wrong on the way.
+TEST_F(VertexDrag, AMillionPixelsOutAndBackLeavesTheFigureExact)
+{
+    const QImage before = canvas().copy();
+    press(150, 500);
+    for (QPoint far : {QPoint(1000000, 1000000), QPoint(-1000000, 1000000), QPoint(-1000000, -1000000)}) {
+        moveTo(far.x(), far.y());
+        EXPECT_EQ(f().figure.vertex(1), (Point{float(far.x()), float(far.y())}));
+        int sum = 0;
+        for (int k : {0, 1, 2}) {
+            const int v = f().Label5(k)->text().toInt();
+            EXPECT_GE(v, 0);
+            EXPECT_LE(v, 180);
+            sum += v;
+        }
+        EXPECT_EQ(sum, 180);
+        EXPECT_EQ(canvas().pixel(159, 496), Palette16[kWhite]);  // B's sector went with B
+    }
+    moveTo(150, 500);
+    release(150, 500);
+    EXPECT_EQ(f().figure.vertex(1), (Point{150, 500}));
+    EXPECT_EQ(canvas(), before);
+    EXPECT_EQ(shown(), repaintedWhole());
+}
+
+}  // namespace

@@ -57,6 +57,7 @@ DrawingArea::DrawingArea(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAcceptDrops(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 std::vector<OverlayObject*>::iterator DrawingArea::StackPositionAbove(const OverlayObject* below)
@@ -132,8 +133,13 @@ void DrawingArea::paintEvent(QPaintEvent* event)
 {
     refreshBackground();
     QPainter painter(this);
+    // On a screen of more device pixels than logical ones the canvas is
+    // scaled up pixel for pixel, never smoothed.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& rect : event->region()) painter.drawImage(rect, background_, rect);
-    const QRect dirty = event->region().boundingRect();
+    // There a line cut to the repainted part can cover other device pixels
+    // than the whole line does, so lines are handed over whole.
+    const QRect dirty = painter.device()->devicePixelRatio() == 1 ? event->region().boundingRect() : rect();
     for (const OverlayObject* object : stack_) {
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;
         if (std::find(baked_.begin(), baked_.end(), object) != baked_.end()) continue;

@@ -11,6 +11,7 @@
 
 class OverlayLabel;
 class OverlayLine;
+class QTouchEvent;
 
 // What the drawing area hands on: its press, move and release events with
 // the button code (1 left, 2 right, 4 middle), the shift state and the
@@ -80,6 +81,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Touch: see drawing_area_touch.cpp.
+    bool event(QEvent* event) override;
 
 private:
     enum class PressOwner { None, Area, Label };
@@ -88,6 +91,7 @@ private:
     void adopt(std::unique_ptr<OverlayObject> object, std::vector<OverlayObject*>::iterator at);
 
     void refreshBackground();
+    bool touchEvent(QTouchEvent* touch);
 
     DrawingSurface surface_;
     QImage background_;
@@ -98,4 +102,6 @@ private:
     std::vector<OverlayLabel*> labels_;
     DrawingAreaEvents* events_ = nullptr;
     PressOwner pressOwner_ = PressOwner::None;
+    bool secondFingerDown_ = false;
+    QPointF lastPointer_;  // where the last mouse event on the area happened
 };

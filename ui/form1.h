@@ -88,6 +88,9 @@ public:
     void SelectLineColor(int k);
     void ReleaseLineSlot(int k);
     int FindFreeLineSlot() const;
+    // The keyboard's Tab order and what screen readers read.
+    void SetUpKeyboardAndScreenReader();
+    void DescribeMeasurement();
     // Printing and exit.
     void PrintWithName();
     void QuitProgram();
@@ -104,11 +107,13 @@ private:
     void BuildLabels();
     void BuildDrawingArea();
     void ConnectClickHandling();
+    void NameControls();
 
     // The mouse dispatcher of the drawing area.
     void GamenMouseDown(int button, int shift, float x, float y) override;
     void GamenMouseMove(int button, int shift, float x, float y) override;
     void GamenMouseUp(int button, int shift, float x, float y) override;
+    void EndPressInProgress();
 
     // Vertex drag.
     void PickVertexToDrag(float x, float y);

@@ -119,6 +119,8 @@ Form1::Form1(QWidget* parent)
     BuildOptionButtons();
     BuildDrawingArea();
     ConnectClickHandling();
+    NameControls();
+    SetUpKeyboardAndScreenReader();
     Load();
 }
 
@@ -224,6 +226,30 @@ void Form1::BuildDrawingArea()
     letter(8);
     for (int i : {0, 1, 2}) line(Line5, i, Palette16[9], 4);
     for (int i : {0, 1, 2, 3, 4, 5}) line(Line6, i, Palette16[2], 4);
+}
+
+// Each control answers to its name in the layout: "Command3", "Check1(2)".
+void Form1::NameControls()
+{
+    const std::pair<const char*, QWidget*> singles[] = {
+        {"Command1", Command1}, {"Command2", Command2}, {"Command3", Command3}, {"Command4", Command4},
+        {"Command5", Command5}, {"Command6", Command6}, {"Command7", Command7}, {"Check3", Check3},
+        {"Label1", Label1},     {"Label8", Label8},     {"Label9", Label9},     {"gamen", gamen},
+    };
+    for (auto [name, control] : singles) control->setObjectName(QString::fromLatin1(name));
+    auto name = [](const char* array, const auto& members) {
+        for (auto [i, control] : members) control->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
+    };
+    name("Check1", Check1);
+    name("Check2", Check2);
+    name("Check4", Check4);
+    name("Check5", Check5);
+    name("Option1", Option1);
+    name("Option2", Option2);
+    name("Label3", Label3);
+    name("Label4", Label4);
+    name("Label5", Label5);
+    name("Label6", Label6);
 }
 
 void Form1::ConnectClickHandling()

@@ -21,6 +21,7 @@ void Form1::Load()
 
 void Form1::ShowInitialScreen()
 {
+    EndPressInProgress();
     DrawingSurface& canvas = gamen->surface();
     canvas.penWidth = 3;
     canvas.clear();

@@ -22,6 +22,7 @@ constexpr PenChoice kPens[12] = {
 
 void Form1::ToggleMemoMode()
 {
+    EndPressInProgress();
     if (toolState.memoMode == 0) {
         for (auto [i, option] : Option1) option->setEnabled(true);
         for (auto [i, option] : Option2) option->setEnabled(false);

@@ -4,6 +4,8 @@
 // The right button wipes the canvas in every mode.
 #include "ui/form1.h"
 
+#include "ui/overlay_line.h"
+
 void Form1::GamenMouseDown(int button, int, float x, float y)
 {
     if (button == 1) {
@@ -41,4 +43,17 @@ void Form1::GamenMouseUp(int, int, float x, float y)
     }
     if (toolState.memoMode == 1 && toolState.penIsDown == 1) PenUp();
     if (toolState.lineMode == 1 && toolState.lineInProgress == 1) FinishLine(x, y);
+}
+
+// The keyboard can switch a tool or reset while the mouse still holds a
+// vertex, a stroke or a line. What that press began ends first, as its
+// release would have ended it, so nothing is left half-done.
+void Form1::EndPressInProgress()
+{
+    if (toolState.draggedVertex != 0) EndVertexDrag();
+    if (toolState.penIsDown == 1) PenUp();
+    if (toolState.lineInProgress == 1) {
+        const OverlayLine* line = Line4(toolState.activeLineSlot - 1);
+        FinishLine(line->x2(), line->y2());
+    }
 }

@@ -18,6 +18,7 @@ void Form1::MeasureAngles()
     ::MeasureAngles(figure, measurement);
     for (int k = 0; k < figure.vertexCount; ++k) ShowReadoutCaption(k);
     ShowReadoutCaption(AngleMeasurement::kTotalIndex);
+    DescribeMeasurement();
 }
 
 void Form1::PaintAngleSectors()

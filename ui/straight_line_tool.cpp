@@ -29,6 +29,7 @@ int Form1::FindFreeLineSlot() const
 
 void Form1::ToggleLineTool()
 {
+    EndPressInProgress();
     if (toolState.lineMode != 0) {
         for (auto [i, option] : Option2) option->setEnabled(false);
         toolState.lineMode = 0;

@@ -1,0 +1,211 @@
+// The window for the keyboard and for screen readers: what the toolkit's
+// accessibility interface reads, the Tab order walked with real key
+// presses, Space on buttons and boxes, the arrow keys among the options,
+// and the drawing area's focus.
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace {
+
+QString Read(QObject* object, QAccessible::Text what)
+{
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);
+    return interface ? interface->text(what) : QStringLiteral("<no accessible interface>");
+}
+
+QString Caption(QWidget* widget)
+{
+    return Read(widget, QAccessible::Name) + QStringLiteral(" (") + Read(widget, QAccessible::Description) + ')';
+}
+
+class KeyboardAndScreenReader : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    void key(int k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(window, Qt::Key(k), modifiers); }
+
+    // Tabs until the control has focus; false when a whole round never reached it.
+    bool tabTo(QWidget* control)
+    {
+        for (int i = 0; i < 80 && focused() != control; ++i) key(Qt::Key_Tab);
+        return focused() == control;
+    }
+};
+
+TEST_F(KeyboardAndScreenReader, EveryControlReadsItsCaptionAndNoTwoReadAlike)
+{
+    std::set<QString> heard;
+    for (QAbstractButton* control : f().findChildren<QAbstractButton*>()) {
+        EXPECT_EQ(Read(control, QAccessible::Name), control->text());
+        EXPECT_TRUE(heard.insert(Caption(control)).second) << "twice: " << Caption(control).toStdString();
+    }
+    EXPECT_EQ(heard.size(), 7u + 8 + 2 + 1 + 3 + 6 + 12 + 5);
+    EXPECT_EQ(Read(f().gamen, QAccessible::Name), "作図エリア");
+    EXPECT_EQ(Read(f().Option1(4), QAccessible::Description), "メモ・太字");  // thick red
+    EXPECT_EQ(Read(f().Option1(0), QAccessible::Description), "メモ・細字");  // thin red
+}
+
+TEST_F(KeyboardAndScreenReader, TheDrawingAreaDescribesEveryMeasurement)
+{
+    EXPECT_EQ(Read(f().gamen, QAccessible::Description), "∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計 180°");
+    drag({150, 500}, {250, 420});
+    const auto value = [&](int k) { return f().Label5(k)->text().trimmed(); };
+    const QString expected =
+        QStringLiteral("∠Ａ %1°、∠Ｂ %2°、∠Ｃ %3°、合計 %4°").arg(value(0), value(1), value(2), value(8));
+    EXPECT_EQ(Read(f().gamen, QAccessible::Description), expected);
+    EXPECT_NE(value(1), "45");
+    click(f().Command1);  // the initial screen measures the initial triangle again
+    EXPECT_EQ(Read(f().gamen, QAccessible::Description), "∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計 180°");
+}
+
+struct TabCase {
+    const char* name;
+    QPushButton* Form1::*tool;                           // clicked first, if any, to enable or show controls
+    std::function<std::vector<QWidget*>(Form1&)> round;  // the stops, in order
+};
+
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+class TabOrder : public KeyboardAndScreenReader, public testing::WithParamInterface<TabCase> {};
+
+// A whole round forwards with Tab and backwards with Shift+Tab, starting
+// where the set-up left the focus.
+TEST_P(TabOrder, GoesAlongTheTopRowThenTheDrawingAreaThenDownTheRightColumn)
+{
+    if (GetParam().tool) click(f().*GetParam().tool);
+    const std::vector<QWidget*> round = GetParam().round(f());
+    const auto start = std::find(round.begin(), round.end(), focused());
+    ASSERT_NE(start, round.end()) << "the focus is not on a Tab stop";
+    const std::size_t first = std::size_t(start - round.begin()), n = round.size();
+    for (std::size_t i = 1; i <= n; ++i) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(Caption(focused()).toStdString(), Caption(round[(first + i) % n]).toStdString()) << "Tab " << i;
+    }
+    for (std::size_t i = 1; i <= n; ++i) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(Caption(focused()).toStdString(), Caption(round[(first + n - i) % n]).toStdString()) << "Shift+Tab " << i;
+    }
+}
+
+std::vector<QWidget*> Row(std::initializer_list<QWidget*> widgets) { return widgets; }
+template <class Array>
+std::vector<QWidget*> Members(Array& array, std::initializer_list<int> indices)
+{
+    std::vector<QWidget*> members;
+    for (int i : indices) members.push_back(array(i));
+    return members;
+}
+std::vector<QWidget*> Join(std::initializer_list<std::vector<QWidget*>> parts)
+{
+    std::vector<QWidget*> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+std::vector<QWidget*> LineSlots(Form1& f) { return Members(f.Check1, {0, 1, 2, 3, 4, 5, 6, 7}); }
+std::vector<QWidget*> RightColumn(Form1& f, std::vector<QWidget*> auxiliary = {})
+{
+    return Join({Row({f.Command1, f.gamen, f.Command4, f.Check2(0), f.Check2(1), f.Command7}), auxiliary,
+                 Row({f.Check3, f.Command6, f.Command2})});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TabOrder, testing::Values(
+    TabCase{"Initial",
+            nullptr,
+            [](Form1& f) { return Join({Row({f.Command5}), LineSlots(f), Row({f.Command3}), RightColumn(f)}); }},
+    // The options of the set in use are one stop: the chosen one.
+    TabCase{"MemoPen",
+            &Form1::Command3,
+            [](Form1& f) { return Join({Row({f.Command5}), LineSlots(f), Row({f.Command3, f.Option1(0)}), RightColumn(f)}); }},
+    TabCase{"StraightLines",
+            &Form1::Command5,
+            [](Form1& f) { return Join({Row({f.Command5, f.Option2(3)}), LineSlots(f), Row({f.Command3}), RightColumn(f)}); }},
+    TabCase{"AuxiliaryLines",
+            &Form1::Command7,
+            [](Form1& f) {
+                return Join({Row({f.Command5}), LineSlots(f), Row({f.Command3}),
+                             RightColumn(f, Join({Members(f.Check4, {0, 1, 2}), Members(f.Check5, {0, 1, 2, 3, 4, 5})}))});
+            }}),
+    [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardAndScreenReader, TheFirstStopHasTheFocusAtStartAndSpaceWorksButtonsAndBoxes)
+{
+    EXPECT_EQ(focused(), f().Command5);
+    ASSERT_TRUE(tabTo(f().Command4));
+    key(Qt::Key_Space);
+    EXPECT_EQ(f().toolState.gridOn, 0);
+    EXPECT_FALSE(f().Line2(0)->isVisible());
+    ASSERT_TRUE(tabTo(f().Check2(0)));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(f().Check2(0)->isChecked());
+    EXPECT_TRUE(f().Label5(0)->isVisible());
+    ASSERT_TRUE(tabTo(f().Command7));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(tabTo(f().Check5(3)));  // shown by 補助線
+    key(Qt::Key_Space);
+    EXPECT_TRUE(f().Line6(3)->isVisible());
+}
+
+// The arrow keys choose within the options, as the toolkit has it for
+// exclusive groups; the stop follows the choice from the pens to the line
+// colours and back.
+TEST_F(KeyboardAndScreenReader, TheArrowKeysChooseAnOptionAndTabComesBackToTheChosenOne)
+{
+    ASSERT_TRUE(tabTo(f().Command3));
+    key(Qt::Key_Space);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), f().Option1(0));  // thin red, chosen on switching the pen on
+    key(Qt::Key_Right);
+    EXPECT_TRUE(f().Option1(1)->isChecked());  // thin yellow
+    EXPECT_EQ(f().toolState.penColor, 14);
+    key(Qt::Key_Up);
+    EXPECT_TRUE(f().Option1(5)->isChecked());  // thick yellow
+    EXPECT_EQ(f().gamen->surface().penWidth, 6);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), f().Command1);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), f().Option1(5));
+
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), f().Command3);
+    key(Qt::Key_Space);  // the pen off
+    ASSERT_TRUE(tabTo(f().Command5));
+    key(Qt::Key_Space);  // the straight-line tool on
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), f().Option2(3));  // black, chosen on switching the tool on
+    key(Qt::Key_Left);
+    EXPECT_TRUE(f().Option2(1)->isChecked());  // green
+    EXPECT_EQ(f().toolState.lineColor, 10);
+}
+
+TEST_F(KeyboardAndScreenReader, TheDrawingAreaShowsARingWhileItHasTheFocus)
+{
+    const QPoint besideFrame = f().gamenFrame->geometry().topLeft() + QPoint(-1, 300);
+    const QRgb background = f().palette().color(QPalette::Window).rgb();
+    EXPECT_EQ(shown().pixel(besideFrame), background);
+    ASSERT_TRUE(tabTo(f().gamen));
+    EXPECT_EQ(shown().pixel(besideFrame), f().palette().color(QPalette::Highlight).rgb());
+    key(Qt::Key_Space);  // the drawing area has nothing to do with keys
+    EXPECT_EQ(f().toolState.draggedVertex, 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(shown().pixel(besideFrame), background);
+    // A click on the drawing area never takes the focus there.
+    click(f().Command4);
+    press(300, 300);
+    release(300, 300);
+    EXPECT_EQ(focused(), f().Command4);
+    EXPECT_EQ(shown().pixel(besideFrame), background);
+}
+
+}  // namespace

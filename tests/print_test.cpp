@@ -1,0 +1,298 @@
+#include "print_fixture.h"
+#include "printed_page.h"
+
+#include <QDir>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+
+// Texts in failure messages as text, not as bytes.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.left(200).toStdString() << '"'; }
+
+namespace {
+
+// Test names after the cases' names.
+auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+// The window's own colours and the places of the three sectors.
+constexpr QRgb kPaleGreen = 0xFFC0FFC0;
+constexpr QPoint kBackground{870, 200}, kAreaWhite{735, 175};
+constexpr QPoint kSectorA{458, 260}, kSectorB{169, 546}, kSectorC{602, 545};
+
+// The share of the window's evenly coloured places that the page shows in
+// their colour.
+double ShareShownAlike(const PrintedPage& printed, const QImage& window)
+{
+    int places = 0, alike = 0;
+    for (int y = 6; y < window.height() - 6; y += 12)
+        for (int x = 6; x < window.width() - 6; x += 12) {
+            const QRgb colour = window.pixel(x, y);
+            bool even = true;
+            for (int dy = -5; dy <= 5 && even; ++dy)
+                for (int dx = -5; dx <= 5 && even; ++dx) even = window.pixel(x + dx, y + dy) == colour;
+            if (!even) continue;
+            ++places;
+            alike += printed.showsNear({x, y}, colour, 0);
+        }
+    return places ? double(alike) / places : 0;
+}
+
+TEST_F(PrintTest, PrintsTheWholeWindowWithTheNameOnOneLandscapePage)
+{
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    useDefaultPrinter(queue.name);
+    const QImage atStartUp = canvas().copy();
+    // What a drag of B makes of the canvas before any print.
+    drag({150, 500}, {200, 460});
+    const QImage draggedBeforePrinting = canvas().copy();
+    click(f().Command1);
+    ASSERT_EQ(canvas(), atStartUp);
+
+    const QString name = QStringLiteral("山田 花子 %1").arg(QCoreApplication::applicationPid());
+    clickPrint(name, Entry::InputMethod);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：") + name);
+    EXPECT_EQ(canvas(), atStartUp);
+    const std::vector<int> jobs = newJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
+    const QString pdf = queue.pdfOf(jobs[0]);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF of job " << jobs[0] << " in " << queue.pdfDir.toStdString();
+    const std::vector<QImage> pages = RenderPdf(pdf, 50);
+    ASSERT_EQ(pages.size(), 1u);
+
+    const QImage window = repaintedWhole();
+    ASSERT_EQ(window.size(), QSize(Form1::kClientWidth, Form1::kClientHeight));
+    const PrintedPage printed(pages[0], window.size());
+    const QRect content = printed.content(), page = pages[0].rect();
+    // Landscape, as large as the page allows, in its middle.
+    EXPECT_NEAR(printed.uprightAspect(), 1024.0 / 687.0, 0.03);
+    EXPECT_GE(std::max(content.width(), content.height()), 0.97 * std::max(page.width(), page.height()));
+    EXPECT_NEAR(content.center().x(), page.center().x(), 3);
+    EXPECT_NEAR(content.center().y(), page.center().y(), 3);
+    EXPECT_TRUE(printed.showsNear(kBackground, kPaleGreen));
+    EXPECT_TRUE(printed.showsNear(kAreaWhite, 0xFFFFFFFF));
+    EXPECT_TRUE(printed.showsNear(kSectorA, Palette16[12]));
+    EXPECT_TRUE(printed.showsNear(kSectorB, Palette16[11]));
+    EXPECT_TRUE(printed.showsNear(kSectorC, Palette16[10]));
+    EXPECT_GE(ShareShownAlike(printed, window), 0.97);
+    // The name is on the page: dark writing where Label7 stands, none in a
+    // blank place beside it.
+    const QRect label = f().Label7->box().toAlignedRect().translated(at(0, 0));
+    auto darkest = [&](QRect r) {
+        int least = 255;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                least = std::min(least, qGray(pages[0].pixel(printed.at({x, y}))));
+        return least;
+    };
+    EXPECT_LT(darkest(label), 110);
+    EXPECT_GT(darkest(label.translated(label.width() + 40, 0)), 150);
+
+    // The canvas is what it was: a drag and a reset clear it to white.
+    drag({150, 500}, {200, 460});
+    EXPECT_EQ(canvas(), draggedBeforePrinting);
+    click(f().Command1);
+    EXPECT_EQ(canvas(), atStartUp);
+}
+
+TEST_F(PrintTest, ANameOfBlanksPrints)
+{
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    useDefaultPrinter(queue.name);
+    clickPrint(QStringLiteral("   "));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：   "));
+    const std::vector<int> jobs = newJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
+}
+
+// Without a default printer the pupil is told so, and the name stays.
+TEST_F(PrintTest, WithoutADefaultPrinterTellsWhyAndKeepsTheName)
+{
+    useDefaultPrinter(kMissingQueue);
+    const QImage before = canvas().copy();
+    clickPrint(QStringLiteral("鈴木"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("印刷"));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：鈴木"));
+    EXPECT_EQ(canvas(), before);
+    if (queue.isSet()) {
+        EXPECT_TRUE(messages[0].text.startsWith(kNoDefault)) << messages[0].text.toStdString();
+        EXPECT_TRUE(newJobs().empty());
+    } else {
+        // Whatever the print service here, the reason is one of these.
+        const QStringList reasons{kNoDefault, kNoService, QStringLiteral("プリンターが見つかりません。")};
+        const auto named = [&](const QString& reason) { return messages[0].text.startsWith(reason); };
+        EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), named)) << messages[0].text.toStdString();
+    }
+}
+
+// The default printer counts as it is when 印刷 is clicked.
+TEST_F(PrintTest, ADefaultPrinterChosenAfterTheMessageIsUsed)
+{
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    useDefaultPrinter(kMissingQueue);
+    clickPrint(QStringLiteral("鈴木"));
+    ASSERT_EQ(messages.size(), 1u);
+    messages.clear();
+    useDefaultPrinter(queue.name);
+    clickPrint(QStringLiteral("鈴木"));
+    EXPECT_TRUE(messages.empty());
+    const std::vector<int> jobs = newJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
+}
+
+// The print service that the test process talks to, for one test. libcups
+// keeps the server it found first, so it is told to look again.
+class PrintServiceAt {
+public:
+    explicit PrintServiceAt(const QString& server) : saved_(qgetenv("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", server.toUtf8());
+        cupsSetServer(nullptr);
+    }
+    ~PrintServiceAt()
+    {
+        if (saved_.isNull()) qunsetenv("CUPS_SERVER");
+        else qputenv("CUPS_SERVER", saved_);
+        cupsSetServer(nullptr);
+    }
+
+private:
+    QByteArray saved_;
+};
+
+// A print service that does not answer is told at once.
+TEST_F(PrintTest, WithoutThePrintServiceTellsWhy)
+{
+    {
+        const PrintServiceAt nowhere(QDir::temp().filePath("orvane-no-print-service.sock"));
+        clickPrint(QStringLiteral("伊藤"));
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(kNoService)) << messages[0].text.toStdString();
+    EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：伊藤"));
+    EXPECT_TRUE(newJobs().empty());
+}
+
+struct NoNameCase {
+    const char* name;
+    QString typed;
+    QDialogButtonBox::StandardButton button;
+    Qt::Key key;
+};
+
+void PrintTo(const NoNameCase& c, std::ostream* os) { *os << c.name; }
+
+class AnswerWithoutName : public PrintTest, public testing::WithParamInterface<NoNameCase> {};
+
+TEST_P(AnswerWithoutName, AsksInTheDialogAndDoesNothing)
+{
+    const NoNameCase c = GetParam();
+    useTestQueueIfAny();
+    const QImage before = canvas().copy();
+    clickPrint(c.typed, Entry::Keys, c.button, c.key);
+    EXPECT_EQ(dialog.title, QStringLiteral("印刷"));
+    EXPECT_EQ(dialog.prompt, QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
+    EXPECT_EQ(dialog.initial, QString());
+    EXPECT_TRUE(dialog.modal && dialog.ok && dialog.cancel);
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(f().Label7->text(), QString());
+    EXPECT_EQ(canvas(), before);
+    EXPECT_TRUE(newJobs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerWithoutName, testing::Values(
+    NoNameCase{"CancelAfterTyping", "佐藤", QDialogButtonBox::Cancel, Qt::Key_unknown},
+    NoNameCase{"EscapeAfterTyping", "佐藤", QDialogButtonBox::NoButton, Qt::Key_Escape},
+    NoNameCase{"OkWithNothingTyped", "", QDialogButtonBox::Ok, Qt::Key_unknown},
+    NoNameCase{"ReturnWithNothingTyped", "", QDialogButtonBox::NoButton, Qt::Key_Return}),
+    CaseName);
+
+struct NameCase {
+    const char* name;
+    QString text;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusualName : public PrintTest, public testing::WithParamInterface<NameCase> {};
+
+// Pasted into the field, as typing cannot give tabs and control characters;
+// the print ends at the message about the missing default printer.
+TEST_P(UnusualName, ShowsAsTypedAndNothingBreaks)
+{
+    const QString name = GetParam().text;
+    useDefaultPrinter(kMissingQueue);
+    clickPrint(name, Entry::Paste);
+    EXPECT_EQ(typed.size(), name.size());
+    EXPECT_EQ(typed, name);
+    EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：") + name);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_FALSE(shown().isNull());  // the window still paints
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnusualName, testing::Values(
+    NameCase{"AMillionCharacters", QString(1'000'000, QChar(u'あ'))},
+    NameCase{"Emoji", QStringLiteral("👩‍👩‍👧 はなこ 🎉🇯🇵")},
+    NameCase{"RightToLeft", QStringLiteral("שלום مرحبا abc")},
+    NameCase{"Tabs", QStringLiteral("太郎\t\t花子")},
+    NameCase{"ControlCharacters", QStringLiteral("a\x01" "b\x1b" "c\x7f" "d\r\n")}),
+    CaseName);
+
+struct QueueStateCase {
+    const char* name;
+    const char* change;
+    const char* told;
+};
+
+void PrintTo(const QueueStateCase& c, std::ostream* os) { *os << c.name; }
+
+// The test queue put out of service for one print; the teardown always
+// puts it back, whatever the test did.
+class QueueOutOfService : public PrintTest, public testing::WithParamInterface<QueueStateCase> {
+protected:
+    void TearDown() override
+    {
+        QString failure;
+        if (queue.isSet() && MayActAsAdministrator(failure)) {
+            for (const char* restore : {"cancel -a", "cupsenable", "cupsaccept"})
+                EXPECT_TRUE(RunAsAdministrator(QString(restore).split(' ') << queue.name, failure))
+                    << failure.toStdString();
+        }
+        PrintTest::TearDown();
+    }
+};
+
+TEST_P(QueueOutOfService, TellsWhyAndPrintsNothing)
+{
+    const QueueStateCase c = GetParam();
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    QString whyNot;
+    if (!MayActAsAdministrator(whyNot)) GTEST_SKIP() << whyNot.toStdString();
+    ASSERT_TRUE(RunAsAdministrator({c.change, queue.name}, whyNot)) << whyNot.toStdString();
+    useDefaultPrinter(queue.name);
+    clickPrint(QStringLiteral("高橋"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.section('\n', 0, 0), QStringLiteral("プリンター「%1」は%2").arg(queue.name, c.told));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：高橋"));
+    EXPECT_TRUE(newJobs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, QueueOutOfService, testing::Values(
+    QueueStateCase{"Stopped", "cupsdisable", "停止しています。"},
+    QueueStateCase{"RefusingJobs", "cupsreject", "印刷を受け付けていません。"}),
+    CaseName);
+
+}  // namespace

@@ -1,0 +1,371 @@
+// Thirty pupils pressing everything at once: a seeded random sequence of
+// mouse events, clicks, letter drops, resets and prints, with the window's
+// invariants checked after every event. A failure is replayed and shrunk
+// to a short list of events for the report.
+#include "window_fixture.h"
+
+#include "geometry/auxiliary_lines.h"
+
+#include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+
+#include <chrono>
+#include <malloc.h>
+#include <cwchar>
+#include <cmath>
+#include <iostream>
+#include <numbers>
+#include <random>
+#include <sstream>
+
+namespace {
+
+struct Event {
+    enum Kind { Press, Move, Release, Click, LetterDrop } kind = Move;
+    Qt::MouseButton button = Qt::LeftButton;
+    QPoint at;         // drawing-area pixels
+    int target = 0;    // control or letter index
+    bool answer = false;  // a print is answered with a name, not cancelled
+};
+
+std::string Describe(const Event& e, const std::vector<QString>& controlNames)
+{
+    static const char* const kinds[] = {"press", "move", "release", "click control", "drop letter"};
+    std::ostringstream out;
+    out << kinds[e.kind];
+    if (e.kind == Event::Press || e.kind == Event::Release) out << " button " << int(e.button);
+    if (e.kind == Event::Click)
+        out << " " << controlNames[std::size_t(e.target) % controlNames.size()].toStdString();
+    if (e.kind == Event::LetterDrop) out << " #" << e.target % 9;
+    if (e.kind != Event::Click) out << " at (" << e.at.x() << ", " << e.at.y() << ")";
+    if (e.kind == Event::Click && e.answer) out << " (a print is answered with a name)";
+    return out.str();
+}
+
+// Drives one window with events and checks what it shows.
+class Session {
+public:
+    Session()
+    {
+        form.show();
+        QTest::qWaitForWindowExposed(&form);
+        window = form.windowHandle();
+        for (QObject* child : form.children())
+            if (auto* control = qobject_cast<QAbstractButton*>(child); control && control != form.Command2)
+                controls.push_back(control);
+        QObject::connect(&answering, &QTimer::timeout, [this] { answerDialog(); });
+        answering.start(1);
+    }
+    ~Session()
+    {
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (held & b) QTest::mouseRelease(window, b, {}, QPoint(1, 1));
+    }
+
+    void perform(const Event& e)
+    {
+        const QPoint w = form.gamen->mapTo(&form, e.at);
+        printAnswer = e.answer;
+        switch (e.kind) {
+        case Event::Press: QTest::mousePress(window, e.button, {}, w); held |= e.button; break;
+        case Event::Move: QTest::mouseMove(window, w); break;
+        case Event::Release: QTest::mouseRelease(window, e.button, {}, w); held &= ~e.button; break;
+        case Event::Click: {
+            QAbstractButton* c = controls[std::size_t(e.target) % controls.size()];
+            QTest::mouseClick(window, Qt::LeftButton, {}, c->mapTo(&form, QPoint(7, c->height() / 2)));
+            break;
+        }
+        case Event::LetterDrop: dropLetter(e.target, e.at); break;
+        }
+        QCoreApplication::processEvents();
+        // What is deleted later (a finished drag) goes when the event loop
+        // turns; here nothing runs the loop but this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Empty when every invariant holds, else what broke.
+    std::string violation()
+    {
+        std::ostringstream why;
+        checkReadouts(why);
+        checkCanvas(why);
+        checkAuxiliaryLines(why);
+        checkTools(why);
+        return why.str();
+    }
+
+    // What a pupil reads on each control a click can hit, by index.
+    std::vector<QString> controlNames() const
+    {
+        std::vector<QString> names;
+        for (const QAbstractButton* c : controls) names.push_back(c->objectName() + " \"" + c->text() + "\"");
+        return names;
+    }
+
+    Form1 form;
+
+private:
+    void dropLetter(int letter, QPoint at)
+    {
+        // The press starts the letter's drag-and-drop; the drop itself is
+        // delivered as the toolkit delivers it to the area.
+        const QPointF grab = form.Label2(letter % 9)->box().center();
+        QTest::mousePress(window, Qt::LeftButton, {}, form.gamen->mapTo(&form, grab.toPoint()));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, form.gamen->mapTo(&form, grab.toPoint()));
+        QMimeData mime;
+        mime.setData(DrawingArea::kDragFormat, QStringLiteral("Label2:%1").arg(letter % 9).toUtf8());
+        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(form.gamen, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(form.gamen, &move);
+        QDropEvent drop(at, Qt::MoveAction, &mime, Qt::NoButton, {});
+        QCoreApplication::sendEvent(form.gamen, &drop);
+    }
+
+    void answerDialog()
+    {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+            if (printAnswer) {
+                input->setTextValue(QStringLiteral("なまえ\t\x01 שלום 😀"));
+                input->accept();
+            } else {
+                input->reject();
+            }
+            return;
+        }
+        dialog->close();
+    }
+
+    void checkReadouts(std::ostringstream& why)
+    {
+        const Figure& f = form.figure;
+        int sum = 0;
+        bool ok = true;
+        for (int k : {0, 1, 2}) {
+            const int v = form.Label5(k)->text().toInt(&ok);
+            if (!ok || v < 0 || v > 180) why << "readout " << k << " is '" << form.Label5(k)->text().toStdString() << "'; ";
+            sum += v;
+        }
+        if (QString::number(sum) != form.Label5(8)->text()) why << "readouts add up to " << sum << "; ";
+        if (f.vertex(3) != f.vertex(0)) why << "the closing copy is stale; ";
+        const double twiceArea = (double(f.vertexX[1]) - f.vertexX[0]) * (double(f.vertexY[2]) - f.vertexY[0]) -
+                                 (double(f.vertexX[2]) - f.vertexX[0]) * (double(f.vertexY[1]) - f.vertexY[0]);
+        if (twiceArea == 0) return;
+        for (int k : {0, 1, 2}) {
+            const Point p = f.vertex(k), a = f.vertex((k + 1) % 3), b = f.vertex((k + 2) % 3);
+            const double interior = std::fabs(std::remainder(std::atan2(a.y - p.y, a.x - p.x) -
+                                                             std::atan2(b.y - p.y, b.x - p.x), 2 * std::numbers::pi)) *
+                                    180 / std::numbers::pi;
+            if (std::fabs(form.Label5(k)->text().toInt() - interior) > 2)
+                why << "vertex " << k << " reads " << form.Label5(k)->text().toStdString() << " for " << interior << "; ";
+        }
+    }
+
+    void checkCanvas(std::ostringstream& why)
+    {
+        const DrawingSurface& s = form.gamen->surface();
+        const QImage& image = s.image();
+        // The canvas is one block of 32-bit pixels; wmemchr searches it fast.
+        const bool black = std::wmemchr(reinterpret_cast<const wchar_t*>(image.constBits()),
+                                        static_cast<wchar_t>(Palette16[kBlack]),
+                                        std::size_t(image.sizeInBytes()) / sizeof(QRgb)) != nullptr;
+        if (black) why << "black is left on the canvas; ";
+        static const int widths[] = {3, 6, 15, 25};
+        if (std::find(std::begin(widths), std::end(widths), s.penWidth) == std::end(widths) || s.fillSolid)
+            why << "pen width " << s.penWidth << "; ";
+    }
+
+    void checkAuxiliaryLines(std::ostringstream& why)
+    {
+        auto ends = [](const OverlayLine* l) { return Segment{{l->x1(), l->y1()}, {l->x2(), l->y2()}}; };
+        for (auto [k, box] : form.Check4) {
+            if (form.Line5(k)->isVisible() != box->isChecked()) why << "parallel " << k << " visible but unticked; ";
+            if (box->isChecked() && ends(form.Line5(k)) != ParallelLine(form.figure, k)) why << "parallel " << k << " misplaced; ";
+        }
+        for (auto [k, box] : form.Check5) {
+            if (form.Line6(k)->isVisible() != box->isChecked()) why << "ray " << k << " visible but unticked; ";
+            if (box->isChecked() && ends(form.Line6(k)) != ExtensionRay(form.figure, k)) why << "ray " << k << " misplaced; ";
+        }
+        const ToolState& t = form.toolState;
+        for (auto [k, box] : form.Check1) {
+            const bool drawing = t.lineInProgress && k == t.activeLineSlot - 1;
+            const OverlayLine* line = form.Line4(k);
+            if (!line->isVisible()) why << "slot line " << k << " hidden; ";
+            if (!box->isChecked() && !drawing && (line->x1() != 1000 || line->x2() != 1000))
+                why << "free slot line " << k << " not parked; ";
+        }
+    }
+
+    void checkTools(std::ostringstream& why)
+    {
+        const ToolState& t = form.toolState;
+        if (t.memoMode && t.lineMode) why << "memo pen and line tool both on; ";
+        if (form.Command3->font().bold() != bool(t.memoMode)) why << "メモ weight; ";
+        if (form.Command5->font().bold() != bool(t.lineMode)) why << "直線 weight; ";
+        if (t.lineMode && (t.activeLineSlot < 1 || t.activeLineSlot > 8)) why << "active slot " << t.activeLineSlot << "; ";
+        const bool eraser = form.Option1(3)->isChecked() || form.Option1(7)->isChecked();
+        if (form.Shape1->isVisible() && !(t.memoMode && eraser)) why << "eraser ring shown; ";
+    }
+
+    QWindow* window = nullptr;
+    std::vector<QAbstractButton*> controls;
+    Qt::MouseButtons held;
+    QTimer answering;
+    bool printAnswer = false;
+};
+
+// Area coordinates: mostly inside, some on the edge, some far outside.
+QPoint RandomPoint(std::mt19937_64& random)
+{
+    std::uniform_int_distribution<int> where(0, 9), x(0, 833), y(0, 625), edge(-2, 2), far(-100000, 100000);
+    switch (where(random)) {
+    case 0: return {far(random), far(random)};
+    case 1: return {edge(random) + (where(random) < 5 ? 0 : 833), y(random)};
+    case 2: return {x(random), edge(random) + (where(random) < 5 ? 0 : 625)};
+    default: return {x(random), y(random)};
+    }
+}
+
+Event RandomEvent(std::mt19937_64& random, QPoint previous)
+{
+    std::uniform_int_distribution<int> kind(0, 99), button(0, 2), target(0, 99), step(-12, 12);
+    static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    Event e;
+    const int k = kind(random);
+    e.at = RandomPoint(random);
+    e.button = buttons[button(random)];
+    e.target = target(random);
+    e.answer = target(random) < 50;
+    if (k < 55) {
+        e.kind = Event::Move;  // mostly small steps, as a hand moves
+        if (k < 45) e.at = previous + QPoint(step(random), step(random));
+    } else if (k < 72) {
+        e.kind = Event::Press;
+        if (k < 64) e.button = Qt::LeftButton;
+    } else if (k < 89) {
+        e.kind = Event::Release;
+    } else if (k < 98) {
+        e.kind = Event::Click;
+    } else {
+        e.kind = Event::LetterDrop;
+    }
+    return e;
+}
+
+// Runs the events in a fresh window; the index of the first one after
+// which an invariant breaks, or -1.
+int FirstFailure(const std::vector<Event>& events, std::string* why = nullptr)
+{
+    Session session;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        session.perform(events[i]);
+        const std::string broke = session.violation();
+        if (!broke.empty()) {
+            if (why) *why = broke;
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+// Drops chunks of events while the failure remains.
+std::vector<Event> Shrink(std::vector<Event> events)
+{
+    for (std::size_t chunk = events.size() / 2; chunk >= 1; chunk /= 2) {
+        for (std::size_t start = 0; start + chunk <= events.size();) {
+            std::vector<Event> fewer(events.begin(), events.begin() + long(start));
+            fewer.insert(fewer.end(), events.begin() + long(start + chunk), events.end());
+            const int failed = FirstFailure(fewer);
+            if (failed >= 0) {
+                fewer.resize(std::size_t(failed) + 1);
+                events = std::move(fewer);
+            } else {
+                start += chunk;
+            }
+        }
+        if (chunk == 1) break;
+    }
+    return events;
+}
+
+long ResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Bytes handed out by malloc and not freed, chunks of their own included.
+long HeapInUseKiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+}
+
+TEST(RandomEvents, EveryInvariantHoldsAfterEveryEvent)
+{
+    qputenv("PRINTER", "OrvaneNoSuchPrinter");  // prints end at the message, answered
+    const std::uint64_t seed = qEnvironmentVariableIsSet("ORVANE_RANDOM_SEED")
+        ? qEnvironmentVariable("ORVANE_RANDOM_SEED").toULongLong()
+        : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    const int count = qEnvironmentVariableIsSet("ORVANE_RANDOM_EVENTS") ? qEnvironmentVariableIntValue("ORVANE_RANDOM_EVENTS")
+                                                                        : 200000;
+    std::cout << "seed " << seed << " (replay with ORVANE_RANDOM_SEED=" << seed << "), " << count << " events"
+              << std::endl;
+    std::mt19937_64 random(seed);
+    std::vector<Event> events;
+    QPoint previous(400, 300);
+    for (int i = 0; i < count; ++i) {
+        events.push_back(RandomEvent(random, previous));
+        previous = events.back().at;
+    }
+    {
+        Session session;
+        long halfwayKiB = 0, halfwayHeapKiB = 0;
+        int i = 0;
+        for (; i < count; ++i) {
+            session.perform(events[std::size_t(i)]);
+            const std::string broke = session.violation();
+            if (!broke.empty()) {
+                std::cout << "after event " << i << ": " << broke << "\nshrinking..." << std::endl;
+                break;
+            }
+            if (i == count / 2) {
+                halfwayKiB = ResidentKiB();
+                halfwayHeapKiB = HeapInUseKiB();
+            }
+        }
+        if (i == count) {
+            const long growthKiB = ResidentKiB() - halfwayKiB;
+            const long heapGrowthKiB = HeapInUseKiB() - halfwayHeapKiB;
+            std::cout << "over the second half of the run the heap in use grew by " << heapGrowthKiB
+                      << " KiB and the resident memory by " << growthKiB << " KiB" << std::endl;
+#ifndef __SANITIZE_ADDRESS__
+            // AddressSanitizer keeps freed memory aside for a while, and has a
+            // heap of its own: the bounds hold for the normal build.
+            EXPECT_LT(heapGrowthKiB, 256) << "the heap keeps growing";
+            EXPECT_LT(growthKiB, 4 * 1024) << "the resident memory keeps growing";
+#endif
+            return;
+        }
+        events.resize(std::size_t(i) + 1);
+    }
+    std::string why;
+    const std::vector<Event> shrunk = Shrink(events);
+    FirstFailure(shrunk, &why);
+    std::ostringstream report;
+    const std::vector<QString> names = Session().controlNames();
+    for (const Event& e : shrunk) report << "  " << Describe(e, names) << "\n";
+    FAIL() << "seed " << seed << ": " << why << "\nshrunk to " << shrunk.size() << " events:\n" << report.str();
+}
+
+}  // namespace
