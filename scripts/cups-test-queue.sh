@@ -11,6 +11,9 @@
 # goes to stderr. Exit status: 0 ready, 2 the set-up failed, 3 it needs root
 # or sudo without a password and has neither.
 set -uo pipefail
+# lpadmin, cupsd and cupsenable live in the system directories, which an
+# ordinary user's PATH may leave out.
+PATH="$PATH:/usr/sbin:/sbin"
 
 QUEUE=${1:-OrvaneTestPDF}
 OUT_ROOT=/var/spool/cups-pdf-orvane

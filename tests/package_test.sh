@@ -8,6 +8,8 @@
 #
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
+# ldconfig lives in /sbin, which an ordinary user's PATH may leave out.
+PATH="$PATH:/usr/sbin:/sbin"
 src=$1 build=$2 version=$3
 id=org.orvane.Orvane
 title="Orvane (by Tellimo)"
