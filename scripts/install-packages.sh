@@ -22,7 +22,7 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null; then
+if ! "${as_root[@]}" apt-get install -y -q "${missing[@]}" >/dev/null; then
   "${as_root[@]}" apt-get update -q >/dev/null
-  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+  "${as_root[@]}" apt-get install -y -q "${missing[@]}" >/dev/null
 fi
