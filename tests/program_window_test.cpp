@@ -70,6 +70,8 @@ TEST_F(ProgramWindow, OpensWithTheLayoutOfItsControls)
     const Expected expected[] = {
         {"window background", {860, 60}, 0xFFC0FFC0},
         {"window background", {1015, 682}, 0xFFC0FFC0},
+        {"check box background", {926, 106}, 0xFFC0FFC0},
+        {"option button background", {636, 10}, 0xFFC0FFC0},
         {"frame, outer dark edge", {8, 48}, 0xFF808080},
         {"frame, inner dark edge", {9, 49}, 0xFF404040},
         {"frame, outer light edge", {845, 677}, 0xFFFFFFFF},

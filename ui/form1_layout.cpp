@@ -4,17 +4,20 @@
 
 #include "drawing/palette16.h"
 #include "ui/click_handling.h"
+#include "ui/compact_indicator_style.h"
 #include "ui/fonts.h"
 #include "ui/overlay_label.h"
 #include "ui/overlay_line.h"
 #include "ui/overlay_shape.h"
 #include "ui/sunken_frame.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 
 namespace {
 
@@ -92,12 +95,25 @@ void Colour(QWidget* widget, QRgb text, QRgb background)
     palette.setColor(QPalette::WindowText, QColor(text));
     palette.setColor(QPalette::Window, QColor(background));
     widget->setPalette(palette);
+    widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
+}
+
+// One style for all check boxes and option buttons, owned by the window.
+QStyle* IndicatorStyle(QWidget* window)
+{
+    auto* style = window->findChild<CompactIndicatorStyle*>();
+    if (!style) {
+        style = new CompactIndicatorStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(window);
+    }
+    return style;
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, QRect box, const QFont& font)
 {
     auto* check = new QCheckBox(caption, parent);
+    check->setStyle(IndicatorStyle(parent));
     check->setGeometry(box);
     check->setFont(font);
     Colour(check, kDefaultText, kPaleGreen);
@@ -178,6 +194,7 @@ void Form1::BuildOptionButtons()
             auto* option = new QRadioButton(QString::fromUtf8(row.caption), this);
             option->setGeometry(row.left, row.top, row.width, kOptionHeight);
             Colour(option, kDefaultText, kPaleGreen);
+            option->setStyle(IndicatorStyle(this));
             options_->addButton(option);
             array.add(row.index, option);
         }
