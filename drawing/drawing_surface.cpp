@@ -5,7 +5,6 @@
 #include "geometry/clip.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -29,11 +28,20 @@ DrawingSurface::DrawingSurface()
 }
 
 template <class Draw>
-void DrawingSurface::paint(QRgb colour, Draw draw)
+void DrawingSurface::paint(QRgb colour, Draw draw, Gathering gathering)
 {
     QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
     const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    // The changed pixels gather in one box while they touch it; a span away
+    // from it starts the next. Lines hand over their spans in order along
+    // the line, so a long white side that crosses old sectors only near its
+    // ends records two small boxes, not one across the area.
+    QRect box;
+    auto record = [&] {
+        if (box.isNull()) return;
+        changed_.add(box);
+        if (colour != kBackground) ink_.add(box);
+    };
     draw([&](int y, int x0, int x1) {
         QRgb* row = bits + y * stride;
         int first = -1, last = -1;
@@ -44,15 +52,15 @@ void DrawingSurface::paint(QRgb colour, Draw draw)
             last = x;
         }
         if (first < 0) return;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+        const QRect touched(first, y, last - first + 1, 1);
+        if (gathering == Gathering::OneBox || box.isNull() || box.adjusted(-1, -1, 1, 1).intersects(touched)) {
+            box |= touched;
+        } else {
+            record();
+            box = touched;
+        }
     });
-    if (left > right) return;
-    const QRect touched(QPoint(left, top), QPoint(right, bottom));
-    changed_.add(touched);
-    if (colour != kBackground) ink_.add(touched);
+    record();
 }
 
 void DrawingSurface::clear()
@@ -90,13 +98,17 @@ void DrawingSurface::drawLineClipped(float x1, float y1, float x2, float y2, QRg
 void DrawingSurface::drawCircle(float cx, float cy, float r, QRgb colour)
 {
     if (!std::isfinite(cx + cy + r) || std::fabs(cx) > kFar || std::fabs(cy) > kFar || r > kFar) return;
-    paint(colour, [&](auto span) { RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), image_.rect(), span); });
+    // The outline comes in pixels from all eight octants in turn: one box.
+    paint(
+        colour, [&](auto span) { RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), image_.rect(), span); },
+        Gathering::OneBox);
 }
 
 void DrawingSurface::floodFillToBorder(int x, int y, QRgb border)
 {
     const std::vector<FloodFill::Run>& runs = fill_.reach(image_, x, y, border);
-    paint(fillColor, [&](auto span) {
-        for (const FloodFill::Run& run : runs) span(run.y, run.x0, run.x1);
-    });
+    // One connected region, whose runs come in no particular order: one box.
+    paint(
+        fillColor, [&](auto span) { for (const FloodFill::Run& run : runs) span(run.y, run.x0, run.x1); },
+        Gathering::OneBox);
 }

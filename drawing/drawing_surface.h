@@ -45,9 +45,11 @@ public:
 
 private:
     // Runs one drawing operation: `draw` hands spans to paint in `colour`;
-    // what they change is recorded.
+    // what they change is recorded, in one box or in a box per run of
+    // touching spans.
+    enum class Gathering { OneBox, ByTouch };
     template <class Draw>
-    void paint(QRgb colour, Draw draw);
+    void paint(QRgb colour, Draw draw, Gathering gathering = Gathering::ByTouch);
     void drawLineClipped(float x1, float y1, float x2, float y2, QRgb colour, const QRect& clip);
 
     QImage image_;
