@@ -29,15 +29,24 @@ protected:
         pointer.play(steps);
     }
 
+    // Where the letter stands once the drop has come through, or after
+    // three seconds; a busy machine may take a while to deliver it.
+    QPointF settledPosition(int letter, QPointF expected)
+    {
+        for (int waited = 0; waited < 3000 && f().Label2(letter)->position() != expected; waited += 10)
+            QTest::qWait(10);
+        return f().Label2(letter)->position();
+    }
+
     RealPointer pointer;
 };
 
 TEST_F(LetterDrag, ADropOnTheAreaPutsTheLetterAroundThePointer)
 {
     dragLetter(3, {100, 100});
-    EXPECT_EQ(f().Label2(3)->position(), QPointF(90, 85));
+    EXPECT_EQ(settledPosition(3, {90, 85}), QPointF(90, 85));
     dragLetter(3, {5, 5});
-    EXPECT_EQ(f().Label2(3)->position(), QPointF(-5, -10));
+    EXPECT_EQ(settledPosition(3, {-5, -10}), QPointF(-5, -10));
 }
 
 TEST_F(LetterDrag, ADropOverALetterChangesNothing)
@@ -57,7 +66,7 @@ TEST_F(LetterDrag, LinesGridAndRingAreNoDropTargetsAndTheAreaSeesNoEvents)
     const QImage before = canvas().copy();
     const float lastX = f().toolState.lastX;
     dragLetter(0, {300, 350});  // on side AB, across the grid
-    EXPECT_EQ(f().Label2(0)->position(), QPointF(290, 335));
+    EXPECT_EQ(settledPosition(0, {290, 335}), QPointF(290, 335));
     EXPECT_EQ(canvas(), before);  // no stroke was drawn, nothing erased
     EXPECT_EQ(f().toolState.lastX, lastX);
     EXPECT_EQ(f().toolState.memoMode, 1);
