@@ -131,5 +131,6 @@ void Form1::DescribeMeasurement()
     };
     for (int k = 0; k < figure.vertexCount; ++k) add(k);
     add(AngleMeasurement::kTotalIndex);
-    gamen->setAccessibleDescription(text);
+    // Announced only when the angles change, not at every drag step.
+    if (gamen->accessibleDescription() != text) gamen->setAccessibleDescription(text);
 }
