@@ -12,8 +12,11 @@ cmake --build build -j"$(nproc)"
 
 # The print tests print to a queue of their own. Where it cannot be set up
 # they are skipped with the reason, and the rest of the suite runs as ever.
-if print_dir=$(scripts/cups-test-queue.sh OrvaneTestPDF); then
-  export ORVANE_TEST_PRINTER=OrvaneTestPDF ORVANE_TEST_PDF_DIR="$print_dir"
+# ORVANE_TEST_QUEUE names another queue, so that two checkouts can run
+# their suites side by side without stopping each other's queue.
+queue=${ORVANE_TEST_QUEUE:-OrvaneTestPDF}
+if print_dir=$(scripts/cups-test-queue.sh "$queue"); then
+  export ORVANE_TEST_PRINTER="$queue" ORVANE_TEST_PDF_DIR="$print_dir"
 elif [ $? -eq 3 ]; then
   export ORVANE_TEST_PRINT_SKIP="setting up the test print queue needs root or sudo without a password"
 else
