@@ -2,7 +2,7 @@
 // real event path and flushed: what no event may take longer than.
 #include "bench_window.h"
 #include "ui/form1.h"
-#include "ui/overlay_label.h"
+#include "ui/view/overlay_label.h"
 
 #include <QCheckBox>
 #include <QDropEvent>

@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(
   qt6-base-private-dev desktop-file-utils appstream dpkg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
 )

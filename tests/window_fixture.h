@@ -2,10 +2,10 @@
 
 #include "drawing/palette16.h"
 #include "ui/form1.h"
-#include "ui/overlay_label.h"
-#include "ui/overlay_line.h"
-#include "ui/overlay_shape.h"
-#include "ui/sunken_frame.h"
+#include "ui/view/overlay_label.h"
+#include "ui/view/overlay_line.h"
+#include "ui/view/overlay_shape.h"
+#include "ui/widgets/sunken_frame.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,82 +1,27 @@
 // The window for the keyboard and for screen readers: every control's
 // accessible name and, where a caption alone is ambiguous, a description;
-// the Tab order; the drawing area as one Tab stop, which describes the
-// current measurement and shows a ring around its frame while it has focus.
+// the Tab order; the drawing area as one Tab stop, which shows a ring
+// around its frame while it has focus (its description of the angles is
+// written with the measurement).
 #include "ui/form1.h"
 
-#include "ui/sunken_frame.h"
+#include "ui/widgets/focus_ring.h"
+#include "ui/widgets/sunken_frame.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <vector>
 
-namespace {
-
-// A 2-pixel ring in the highlight colour just outside the drawing area's
-// frame, on the window's background. It lies below every other control,
-// takes no mouse events and shows only while the drawing area has focus,
-// which only the keyboard gives it.
-class FocusRing : public QWidget {
-public:
-    static constexpr int kWidth = 2;
-
-    FocusRing(QWidget* parent, QWidget* around)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(around->geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth));
-        hide();
-        lower();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QColor colour = palette().color(QPalette::Highlight);
-        const int w = width(), h = height();
-        painter.fillRect(0, 0, w, kWidth, colour);
-        painter.fillRect(0, h - kWidth, w, kWidth, colour);
-        painter.fillRect(0, kWidth, kWidth, h - 2 * kWidth, colour);
-        painter.fillRect(w - kWidth, kWidth, kWidth, h - 2 * kWidth, colour);
-    }
-};
-
-// Shows the ring while the watched widget has focus.
-class FocusRingSwitch : public QObject {
-public:
-    FocusRingSwitch(QWidget* watched, QWidget* ring)
-        : QObject(watched), ring_(ring)
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn) ring_->show();
-        if (event->type() == QEvent::FocusOut) ring_->hide();
-        return false;
-    }
-
-private:
-    QWidget* ring_;
-};
-
-}  // namespace
-
 void Form1::SetUpKeyboardAndScreenReader()
 {
     gamen->setFocusPolicy(Qt::TabFocus);
     gamen->setAccessibleName(QStringLiteral("作図エリア"));
-    new FocusRingSwitch(gamen, new FocusRing(this, gamenFrame));
+    new FocusRing(this, gamenFrame, gamen);
 
     for (QAbstractButton* control : findChildren<QAbstractButton*>()) control->setAccessibleName(control->text());
     // The same colour stands in three groups; the description tells them apart.
@@ -120,17 +65,4 @@ void Form1::SetUpKeyboardAndScreenReader()
                 other->setFocusPolicy(other == option ? Qt::StrongFocus : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
         });
     }
-}
-
-void Form1::DescribeMeasurement()
-{
-    QString text;
-    auto add = [&](int k) {
-        if (!text.isEmpty()) text += QStringLiteral("、");
-        text += Label3(k)->text() + QLatin1Char(' ') + QString::number(measurement.readout(k)) + QStringLiteral("°");
-    };
-    for (int k = 0; k < figure.vertexCount; ++k) add(k);
-    add(AngleMeasurement::kTotalIndex);
-    // Announced only when the angles change, not at every drag step.
-    if (gamen->accessibleDescription() != text) gamen->setAccessibleDescription(text);
 }

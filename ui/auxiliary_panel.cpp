@@ -3,7 +3,7 @@
 #include "ui/form1.h"
 
 #include "geometry/auxiliary_lines.h"
-#include "ui/overlay_line.h"
+#include "ui/view/overlay_line.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,13 +3,13 @@
 #include "ui/form1.h"
 
 #include "drawing/palette16.h"
-#include "ui/click_handling.h"
-#include "ui/compact_indicator_style.h"
-#include "ui/fonts.h"
-#include "ui/overlay_label.h"
-#include "ui/overlay_line.h"
-#include "ui/overlay_shape.h"
-#include "ui/sunken_frame.h"
+#include "ui/widgets/click_handling.h"
+#include "ui/widgets/compact_indicator_style.h"
+#include "ui/widgets/fonts.h"
+#include "ui/view/overlay_label.h"
+#include "ui/view/overlay_line.h"
+#include "ui/view/overlay_shape.h"
+#include "ui/widgets/sunken_frame.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,10 +1,10 @@
 // Start-up and the reset to the initial screen.
 #include "ui/form1.h"
 
-#include "ui/fonts.h"
-#include "ui/overlay_label.h"
-#include "ui/overlay_line.h"
-#include "ui/overlay_shape.h"
+#include "ui/widgets/fonts.h"
+#include "ui/view/overlay_label.h"
+#include "ui/view/overlay_line.h"
+#include "ui/view/overlay_shape.h"
 
 #include <QCheckBox>
 #include <QLabel>

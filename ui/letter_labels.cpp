@@ -2,7 +2,7 @@
 // drawing area puts the letter roughly centred on the pointer.
 #include "ui/form1.h"
 
-#include "ui/overlay_label.h"
+#include "ui/view/overlay_label.h"
 
 #include <QDrag>
 #include <QMimeData>

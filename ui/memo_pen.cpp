@@ -3,8 +3,8 @@
 #include "ui/form1.h"
 
 #include "drawing/palette16.h"
-#include "ui/fonts.h"
-#include "ui/overlay_shape.h"
+#include "ui/widgets/fonts.h"
+#include "ui/view/overlay_shape.h"
 
 #include <QPushButton>
 #include <QRadioButton>

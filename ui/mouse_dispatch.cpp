@@ -4,7 +4,7 @@
 // The right button wipes the canvas in every mode.
 #include "ui/form1.h"
 
-#include "ui/overlay_line.h"
+#include "ui/view/overlay_line.h"
 
 void Form1::GamenMouseDown(int button, int, float x, float y)
 {

@@ -4,9 +4,9 @@
 #include "ui/form1.h"
 
 #include "drawing/palette16.h"
-#include "ui/fonts.h"
-#include "ui/overlay_line.h"
-#include "ui/overlay_shape.h"
+#include "ui/widgets/fonts.h"
+#include "ui/view/overlay_line.h"
+#include "ui/view/overlay_shape.h"
 
 #include <QCheckBox>
 #include <QPushButton>

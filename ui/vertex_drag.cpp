@@ -2,8 +2,8 @@
 // the measurement, the sectors and the auxiliary lines follow every move.
 #include "ui/form1.h"
 
-#include "ui/overlay_label.h"
-#include "ui/overlay_line.h"
+#include "ui/view/overlay_label.h"
+#include "ui/view/overlay_line.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

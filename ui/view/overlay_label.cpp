@@ -1,4 +1,4 @@
-#include "ui/overlay_label.h"
+#include "ui/view/overlay_label.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/overlay_shape.h"
+#include "ui/view/overlay_shape.h"
 
 #include "drawing/palette16.h"
 

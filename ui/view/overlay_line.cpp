@@ -1,4 +1,4 @@
-#include "ui/overlay_line.h"
+#include "ui/view/overlay_line.h"
 
 #include "drawing/drawing_surface.h"
 #include "geometry/clip.h"

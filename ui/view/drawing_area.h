@@ -2,7 +2,7 @@
 
 #include "drawing/drawing_surface.h"
 #include "drawing/rect_list.h"
-#include "ui/overlay_object.h"
+#include "ui/view/overlay_object.h"
 
 #include <QWidget>
 
@@ -81,7 +81,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Touch: see drawing_area_touch.cpp.
+    // Hands touch to touchEvent() and notes where each mouse event happened.
     bool event(QEvent* event) override;
 
 private:
@@ -91,6 +91,7 @@ private:
     void adopt(std::unique_ptr<OverlayObject> object, std::vector<OverlayObject*>::iterator at);
 
     void refreshBackground();
+    // A second finger as the right button: drawing_area_touch.cpp.
     bool touchEvent(QTouchEvent* touch);
 
     DrawingSurface surface_;

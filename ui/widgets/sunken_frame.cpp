@@ -1,4 +1,4 @@
-#include "ui/sunken_frame.h"
+#include "ui/widgets/sunken_frame.h"
 
 #include <QPainter>
 

@@ -5,30 +5,12 @@
 // goes down when the finger lands, next to a first finger or with it, and
 // up when it lifts, through the same mouse handlers as the right button,
 // and where the mouse pointer is, as a mouse's right button would.
-#include "ui/drawing_area.h"
+#include "ui/view/drawing_area.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
-
-bool DrawingArea::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        return touchEvent(static_cast<QTouchEvent*>(event));
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        lastPointer_ = static_cast<QMouseEvent*>(event)->position();
-        return QWidget::event(event);
-    default:
-        return QWidget::event(event);
-    }
-}
 
 bool DrawingArea::touchEvent(QTouchEvent* touch)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/overlay_object.h"
+#include "ui/view/overlay_object.h"
 
 #include <QRectF>
 

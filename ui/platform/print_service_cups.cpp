@@ -1,4 +1,5 @@
-#include "ui/print_service.h"
+// The print service on Linux: CUPS, asked through libcups.
+#include "ui/platform/print_service.h"
 
 #include <cups/cups.h>
 
@@ -46,6 +47,7 @@ DefaultPrinter AskService(http_t* http)
 
 }  // namespace
 
+// PRINTER and LPDEST name the default, as in every CUPS program.
 DefaultPrinter FindDefaultPrinter()
 {
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,

@@ -1,6 +1,6 @@
-#include "ui/overlay_object.h"
+#include "ui/view/overlay_object.h"
 
-#include "ui/drawing_area.h"
+#include "ui/view/drawing_area.h"
 
 void OverlayObject::setVisible(bool visible)
 {

@@ -1,14 +1,15 @@
-#include "ui/drawing_area.h"
+#include "ui/view/drawing_area.h"
 
-#include "ui/overlay_label.h"
-#include "ui/overlay_line.h"
-#include "ui/overlay_object.h"
+#include "ui/view/overlay_label.h"
+#include "ui/view/overlay_line.h"
+#include "ui/view/overlay_object.h"
 
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTouchEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +145,25 @@ void DrawingArea::paintEvent(QPaintEvent* event)
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;
         if (std::find(baked_.begin(), baked_.end(), object) != baked_.end()) continue;
         object->paint(painter, dirty);
+    }
+}
+
+bool DrawingArea::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return touchEvent(static_cast<QTouchEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        // A second finger presses the right button where the mouse is.
+        lastPointer_ = static_cast<QMouseEvent*>(event)->position();
+        return QWidget::event(event);
+    default:
+        return QWidget::event(event);
     }
 }
 
