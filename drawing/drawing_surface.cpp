@@ -39,8 +39,8 @@ void DrawingSurface::paint(QRgb colour, Draw draw, Gathering gathering)
     QRect box;
     auto record = [&] {
         if (box.isNull()) return;
-        changed_.add(box);
         if (colour != kBackground) ink_.add(box);
+        if (changeSink_) changeSink_(box);
     };
     draw([&](int y, int x0, int x1) {
         QRgb* row = bits + y * stride;

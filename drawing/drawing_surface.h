@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QRect>
 
-#include <vector>
+#include <functional>
 
 // The persistent raster image under the drawing area's overlay objects:
 // white background, pixels of the inner area (x right, y down). What is
@@ -14,9 +14,10 @@
 // circle drawn with the same end points, centre, radius and width as a
 // black one covers exactly its pixels.
 //
-// The surface records which pixels changed (a few rectangles) and where
-// anything but white may lie (its ink), so that clear() and the repaint
-// of the drawing area touch only those parts of the image.
+// Every operation reports the pixels it changed, as a few boxes, to the
+// change sink, and the surface keeps where anything but white may lie
+// (its ink), so that clear() and the repaint of the drawing area touch
+// only those parts of the image.
 class DrawingSurface {
 public:
     static constexpr int kWidth = 834;
@@ -40,12 +41,14 @@ public:
     void drawCircle(float cx, float cy, float r, QRgb colour);
     void floodFillToBorder(int x, int y, QRgb border);
 
-    // Rectangles covering the pixels changed since the last call.
-    std::vector<QRect> takeChangedRects() { return changed_.take(); }
+    // Called with each box of changed pixels while an operation runs: one
+    // box for a circle or a fill, one per run of touching pixels for a line.
+    using ChangeSink = std::function<void(const QRect& changed)>;
+    void setChangeSink(ChangeSink sink) { changeSink_ = std::move(sink); }
 
 private:
     // Runs one drawing operation: `draw` hands spans to paint in `colour`;
-    // what they change is recorded, in one box or in a box per run of
+    // what they change is reported, in one box or in a box per run of
     // touching spans.
     enum class Gathering { OneBox, ByTouch };
     template <class Draw>
@@ -54,6 +57,6 @@ private:
 
     QImage image_;
     FloodFill fill_;
-    RectList changed_;
     RectList ink_;
+    ChangeSink changeSink_;
 };

@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include <utility>
 #include <vector>
 
 // A few rectangles covering a set of pixels. A rectangle that meets one
@@ -10,10 +11,7 @@
 class RectList {
 public:
     void add(const QRect& rect);
-    bool isEmpty() const { return rects_.empty(); }
-    const std::vector<QRect>& rects() const { return rects_; }
     std::vector<QRect> take() { return std::exchange(rects_, {}); }
-    void clear() { rects_.clear(); }
 
 private:
     static constexpr std::size_t kMostRects = 16;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,9 @@ bool AllWhite(const QImage& image)
 
 class Surface : public testing::Test {
 protected:
+    Surface() { s.setChangeSink([this](const QRect& box) { changed.push_back(box); }); }
+    // The boxes reported since the last call.
+    std::vector<QRect> takeChangedRects() { return std::exchange(changed, {}); }
     void Fill(int x, int y)
     {
         s.fillSolid = true;
@@ -43,6 +48,7 @@ protected:
         s.drawLine(300, 300, 400, 200, kBlackRgb);
     }
     DrawingSurface s;
+    std::vector<QRect> changed;
 };
 
 TEST_F(Surface, FillStaysInsideOnePixelDiagonalLines)
@@ -149,14 +155,14 @@ TEST_F(Surface, ChangedRectsCoverExactlyWhatChanged)
     using Rects = std::vector<QRect>;
     s.penWidth = 3;
     s.drawLine(100, 100, 200, 150, kRed);
-    EXPECT_EQ(s.takeChangedRects(), Rects{QRect(QPoint(99, 99), QPoint(201, 151))});
-    EXPECT_TRUE(s.takeChangedRects().empty());
+    EXPECT_EQ(takeChangedRects(), Rects{QRect(QPoint(99, 99), QPoint(201, 151))});
+    EXPECT_TRUE(takeChangedRects().empty());
     s.drawLine(400, 400, 500, 400, kWhiteRgb);  // white on white changes nothing
-    EXPECT_TRUE(s.takeChangedRects().empty());
+    EXPECT_TRUE(takeChangedRects().empty());
     s.drawLine(600, 500, 610, 500, kRed);  // far from the first: a box of its own
-    EXPECT_EQ(s.takeChangedRects().size(), 1u);
+    EXPECT_EQ(takeChangedRects().size(), 1u);
     s.clear();
-    EXPECT_EQ(s.takeChangedRects().size(), 2u);
+    EXPECT_EQ(takeChangedRects().size(), 2u);
     EXPECT_TRUE(AllWhite(s.image()));
 }
 

@@ -70,7 +70,6 @@ void Form1::ShowInitialScreen()
         box->hide();
         Line6(i)->setVisible(false);
     }
-    gamen->showSurfaceChanges();
 }
 
 // Each side from its vertex to the next; each letter beside its vertex:

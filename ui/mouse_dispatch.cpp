@@ -16,7 +16,6 @@ void Form1::GamenMouseDown(int button, int, float x, float y)
     if (button == 2) WipeCanvas();
     toolState.lastX = x;
     toolState.lastY = y;
-    gamen->showSurfaceChanges();
 }
 
 // What a move does depends on the tool flags alone, not on the buttons held.
@@ -31,7 +30,6 @@ void Form1::GamenMouseMove(int, int, float x, float y)
     }
     toolState.lastX = x;
     toolState.lastY = y;
-    gamen->showSurfaceChanges();
 }
 
 // Any button's release ends what the press began; the position is not kept.

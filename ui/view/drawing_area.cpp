@@ -59,6 +59,30 @@ DrawingArea::DrawingArea(QWidget* parent)
     setMouseTracking(true);
     setAcceptDrops(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
+    surface_.setChangeSink([this](const QRect& changed) { surfaceChanged(changed); });
+}
+
+// Every change of the surface reaches the screen by this one road. While
+// the area hands on one of its own events the changes gather first: a drag
+// step changes the surface in a few dozen small boxes, each of which would
+// cost the toolkit a region union; gathered, they are a few.
+void DrawingArea::surfaceChanged(const QRect& changed)
+{
+    if (handingOn_ > 0) {
+        gathered_.add(changed);
+        return;
+    }
+    staleBackground_.add(changed);
+    update(changed);
+}
+
+template <class HandOn>
+void DrawingArea::gatherChanges(HandOn handOn)
+{
+    ++handingOn_;
+    handOn();
+    if (--handingOn_ > 0) return;
+    for (const QRect& changed : gathered_.take()) surfaceChanged(changed);
 }
 
 std::vector<OverlayObject*>::iterator DrawingArea::StackPositionAbove(const OverlayObject* below)
@@ -73,14 +97,6 @@ void DrawingArea::adopt(std::unique_ptr<OverlayObject> object, std::vector<Overl
     for (OverlayObject* o : stack_)
         if (auto* label = dynamic_cast<OverlayLabel*>(o)) labels_.insert(labels_.begin(), label);
     objects_.push_back(std::move(object));
-}
-
-void DrawingArea::showSurfaceChanges()
-{
-    for (const QRect& changed : surface_.takeChangedRects()) {
-        staleBackground_.add(changed);
-        update(changed);
-    }
 }
 
 void DrawingArea::bakeIntoBackground(const OverlayLine* line)
@@ -181,8 +197,10 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
-    if (pressOwner_ == PressOwner::Area)
+    if (pressOwner_ != PressOwner::Area) return;
+    gatherChanges([&] {
         events_->GamenMouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
+    });
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
@@ -197,7 +215,9 @@ void DrawingArea::mouseMoveEvent(QMouseEvent* event)
         unsetCursor();
     }
     if (pressOwner_ == PressOwner::Label) return;
-    events_->GamenMouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
+    gatherChanges([&] {
+        events_->GamenMouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
+    });
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
@@ -206,7 +226,9 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton) pressOwner_ = PressOwner::None;
     if (owner != PressOwner::Area) return;
     const QPointF p = event->position();
-    events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
+    gatherChanges([&] {
+        events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
+    });
 }
 
 void DrawingArea::dragEnterEvent(QDragEnterEvent* event)

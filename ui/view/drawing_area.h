@@ -28,9 +28,11 @@ public:
 
 // The drawing area `gamen` (its inner 834 x 626 pixels): shows the drawing
 // surface and above it the overlay objects, bottom to top in the order of
-// `stack`. Lines and the ring take no mouse events; a press on a label goes
-// to the label. After a press on the area itself its moves and the release
-// come to the area, also from outside it, until every button is up.
+// `stack`. Both repaint themselves where they change: the surface reports
+// every changed box to the area, and every object its old and new
+// footprint. Lines and the ring take no mouse events; a press on a label
+// goes to the label. After a press on the area itself its moves and the
+// release come to the area, also from outside it, until every button is up.
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
@@ -58,9 +60,6 @@ public:
         adopt(std::move(object), StackPositionAbove(below));
         return added;
     }
-
-    // Repaints whatever of the surface has changed since the last call.
-    void showSurfaceChanges();
 
     // The grid lies directly on the surface, below every other object, so
     // the area keeps the two as one background image and draws the grid
@@ -90,6 +89,11 @@ private:
     std::vector<OverlayObject*>::iterator StackPositionAbove(const OverlayObject* below);
     void adopt(std::unique_ptr<OverlayObject> object, std::vector<OverlayObject*>::iterator at);
 
+    void surfaceChanged(const QRect& changed);
+    // Runs a handler of the area's events with the surface's changes
+    // gathered, and repaints them when it returns.
+    template <class HandOn>
+    void gatherChanges(HandOn handOn);
     void refreshBackground();
     // A second finger as the right button: drawing_area_touch.cpp.
     bool touchEvent(QTouchEvent* touch);
@@ -97,6 +101,8 @@ private:
     DrawingSurface surface_;
     QImage background_;
     RectList staleBackground_;
+    RectList gathered_;
+    int handingOn_ = 0;
     std::vector<const OverlayLine*> baked_;
     std::vector<std::unique_ptr<OverlayObject>> objects_;
     std::vector<OverlayObject*> stack_;
