@@ -58,7 +58,7 @@ void PaintSector(DrawingSurface& s, const Figure& f, const AngleMeasurement& m, 
     s.drawCircle(px, py, float(r), Palette16[kBlack]);
 
     s.fillSolid = true;
-    s.fillColor = Palette16[12 - k];
+    s.fillColor = Palette16[kRed - k];
     const double t = kPiApprox * Bisector(m, k, clockwise) / 180;
     const double sx = std::nearbyint(px + kSeedDistance * std::cos(t));
     const double sy = std::nearbyint(py - kSeedDistance * std::sin(t));

@@ -12,5 +12,14 @@ inline constexpr std::array<QRgb, 16> Palette16 = {
     0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
 };
 
+// The indices the program uses by name.
 inline constexpr int kBlack = 0;
-inline constexpr int kWhite = 15;
+inline constexpr int kGreen = 2;       // 008000
+inline constexpr int kLightGrey = 7;   // C0C0C0
+inline constexpr int kBlue = 9;        // 0000FF
+inline constexpr int kLime = 10;       // 00FF00, the 緑 of the pens and lines
+inline constexpr int kCyan = 11;       // 00FFFF
+inline constexpr int kRed = 12;        // FF0000
+inline constexpr int kMagenta = 13;    // FF00FF, the 紫 of the pens
+inline constexpr int kYellow = 14;     // FFFF00
+inline constexpr int kWhite = 15;      // the canvas's background

@@ -5,6 +5,8 @@
 // written with the measurement).
 #include "ui/form1.h"
 
+#include "ui/line_colour_options.h"
+#include "ui/pen_options.h"
 #include "ui/widgets/focus_ring.h"
 #include "ui/widgets/sunken_frame.h"
 
@@ -15,7 +17,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
+
+namespace {
+
+// The indices of a table of option buttons in the order of their places on
+// the window, left to right.
+template <class Option, std::size_t n>
+std::vector<int> LeftToRight(const Option (&options)[n])
+{
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](int i) { return options[i].left; });
+    return order;
+}
+
+}  // namespace
 
 void Form1::SetUpKeyboardAndScreenReader()
 {
@@ -25,8 +44,8 @@ void Form1::SetUpKeyboardAndScreenReader()
 
     for (QAbstractButton* control : findChildren<QAbstractButton*>()) control->setAccessibleName(control->text());
     // The same colour stands in three groups; the description tells them apart.
-    for (int i : {4, 5, 6, 10, 11, 7}) Option1(i)->setAccessibleDescription(QStringLiteral("メモ・") + Label4(0)->text());
-    for (int i : {0, 1, 2, 8, 9, 3}) Option1(i)->setAccessibleDescription(QStringLiteral("メモ・") + Label4(1)->text());
+    for (auto [i, option] : Option1)
+        option->setAccessibleDescription(QStringLiteral("メモ・") + Label4(int(kPenOptions[i].row))->text());
     for (auto [i, option] : Option2) option->setAccessibleDescription(QStringLiteral("直線の色"));
     for (auto [i, box] : Check1) box->setAccessibleDescription(Command5->text());
     for (auto [i, box] : Check4) box->setAccessibleDescription(Label8->text());
@@ -40,11 +59,12 @@ void Form1::SetUpKeyboardAndScreenReader()
     // drawing area; the right column top to bottom, the parallels' column
     // before the extensions' column.
     std::vector<QWidget*> order{Command5};
-    for (int i : {0, 4, 2, 1, 3}) order.push_back(Option2(i));  // 赤 黄 青 緑 黒, left to right
+    for (int i : LeftToRight(kLineColourOptions)) order.push_back(Option2(i));
     for (auto [i, box] : Check1) order.push_back(box);
     order.push_back(Command3);
-    for (int i : {4, 5, 6, 10, 11, 7}) order.push_back(Option1(i));  // 太字
-    for (int i : {0, 1, 2, 8, 9, 3}) order.push_back(Option1(i));    // 細字
+    for (PenRow row : {PenRow::Thick, PenRow::Thin})
+        for (int i : LeftToRight(kPenOptions))
+            if (kPenOptions[i].row == row) order.push_back(Option1(i));
     order.insert(order.end(), {Command1, gamen, Command4, Check2(0), Check2(1), Command7});
     for (auto [i, box] : Check4) order.push_back(box);
     for (auto [i, box] : Check5) order.push_back(box);

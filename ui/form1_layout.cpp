@@ -3,6 +3,8 @@
 #include "ui/form1.h"
 
 #include "drawing/palette16.h"
+#include "ui/line_colour_options.h"
+#include "ui/pen_options.h"
 #include "ui/widgets/click_handling.h"
 #include "ui/widgets/compact_indicator_style.h"
 #include "ui/widgets/fonts.h"
@@ -35,15 +37,7 @@ const ButtonRow kButtons[] = {
     {&Form1::Command7, "補助線", 880, 320, 113, 33},
 };
 
-struct OptionRow { int index; const char* caption; int left, top, width; };
-const OptionRow kPenOptions[] = {
-    {0, "赤", 640, 24, 57}, {1, "黄", 680, 24, 57}, {2, "青", 720, 24, 57}, {3, "消しゴム", 840, 24, 65},
-    {4, "赤", 640, 8, 57}, {5, "黄", 680, 8, 57}, {6, "青", 720, 8, 57}, {7, "消しゴム", 840, 8, 65},
-    {8, "緑", 760, 24, 57}, {9, "紫", 800, 24, 41}, {10, "緑", 760, 8, 57}, {11, "紫", 800, 8, 41},
-};
-const OptionRow kLineColourOptions[] = {
-    {0, "赤", 312, 8, 33}, {1, "緑", 432, 8, 33}, {2, "青", 392, 8, 33}, {3, "黒", 472, 8, 33}, {4, "黄", 352, 8, 33},
-};
+// The option buttons' captions and places: pen_options.h, line_colour_options.h.
 constexpr int kOptionHeight = 17;
 
 const char* const kParallelCaptions[] = {"辺ＡＢ", "辺ＢＣ", "辺ＣＡ"};
@@ -189,20 +183,20 @@ void Form1::BuildOptionButtons()
 {
     options_ = new QButtonGroup(this);
     options_->setExclusive(true);
-    auto build = [&](ControlArray<QRadioButton>& array, const auto& rows) {
-        for (const OptionRow& row : rows) {
-            auto* option = new QRadioButton(QString::fromUtf8(row.caption), this);
-            option->setGeometry(row.left, row.top, row.width, kOptionHeight);
-            Colour(option, kDefaultText, kPaleGreen);
-            option->setStyle(IndicatorStyle(this));
-            options_->addButton(option);
-            array.add(row.index, option);
-        }
+    auto build = [&](const char* caption, int left, int top, int width) {
+        auto* option = new QRadioButton(QString::fromUtf8(caption), this);
+        option->setGeometry(left, top, width, kOptionHeight);
+        Colour(option, kDefaultText, kPaleGreen);
+        option->setStyle(IndicatorStyle(this));
+        options_->addButton(option);
+        return option;
     };
     // By index, so that a member lies above its lower-numbered neighbours.
-    build(Option1, kPenOptions);
-    build(Option2, kLineColourOptions);
-    Option1(0)->setChecked(true);
+    for (int i = 0; const PenOption& pen : kPenOptions)
+        Option1.add(i++, build(pen.caption, pen.left, PenRowTop(pen.row), pen.width));
+    for (int i = 0; const LineColourOption& colour : kLineColourOptions)
+        Option2.add(i++, build(colour.caption, colour.left, kLineColourTop, kLineColourWidth));
+    Option1(kFirstPen)->setChecked(true);
 }
 
 void Form1::BuildDrawingArea()
@@ -224,11 +218,11 @@ void Form1::BuildDrawingArea()
         Label2.add(i, gamen->stackOnTop(std::move(made)));
     };
     // Bottom to top.
-    line(Line2, 0, Palette16[7], 1);
-    line(Line3, 0, Palette16[7], 1);
+    line(Line2, 0, Palette16[kLightGrey], 1);
+    line(Line3, 0, Palette16[kLightGrey], 1);
     for (int i : {2, 1, 0}) letter(i);
     for (int i : {0, 1, 2}) line(Line1, i, Palette16[kBlack], 4);
-    for (int i : {0, 1, 2, 3, 4}) line(Line4, i, Palette16[12], 4);
+    for (int i : {0, 1, 2, 3, 4}) line(Line4, i, Palette16[kRed], 4);
     letter(3);
     letter(4);
     Label7 = gamen->stackOnTop(std::make_unique<OverlayLabel>(gamen, QStringLiteral("Label7"), 0, DefaultUiFont(),
@@ -236,13 +230,13 @@ void Form1::BuildDrawingArea()
     Label7->move(8, 8);
     Shape1 = gamen->stackOnTop(std::make_unique<OverlayShape>(gamen));
     Shape1->setBox(QRectF(456, 440, 49, 33));
-    line(Line4, 5, Palette16[12], 4);
+    line(Line4, 5, Palette16[kRed], 4);
     for (int i : {5, 6, 7}) letter(i);
-    line(Line4, 6, Palette16[12], 4);
-    line(Line4, 7, Palette16[12], 4);
+    line(Line4, 6, Palette16[kRed], 4);
+    line(Line4, 7, Palette16[kRed], 4);
     letter(8);
-    for (int i : {0, 1, 2}) line(Line5, i, Palette16[9], 4);
-    for (int i : {0, 1, 2, 3, 4, 5}) line(Line6, i, Palette16[2], 4);
+    for (int i : {0, 1, 2}) line(Line5, i, Palette16[kBlue], 4);
+    for (int i : {0, 1, 2, 3, 4, 5}) line(Line6, i, Palette16[kGreen], 4);
 }
 
 // Each control answers to its name in the layout: "Command3", "Check1(2)".

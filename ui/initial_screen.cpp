@@ -1,6 +1,8 @@
 // Start-up and the reset to the initial screen.
 #include "ui/form1.h"
 
+#include "ui/line_colour_options.h"
+#include "ui/pen_options.h"
 #include "ui/widgets/fonts.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
@@ -15,7 +17,7 @@ void Form1::Load()
 {
     setWindowTitle(QStringLiteral("Orvane (by Tellimo)"));
     CreateGridLines();
-    toolState.penColor = 12;
+    toolState.penColor = std::int16_t(kPenOptions[kFirstPen].colour);  // the pen the layout selects
     ShowInitialScreen();
 }
 
@@ -30,8 +32,8 @@ void Form1::ShowInitialScreen()
     for (auto [i, option] : Option1) option->setEnabled(false);
     for (auto [i, option] : Option2) option->setEnabled(false);
     for (auto [i, box] : Check1) box->setChecked(false);
-    Option1(0)->setChecked(true);
-    Option2(3)->setChecked(true);
+    Option1(kFirstPen)->setChecked(true);
+    Option2(kFirstLineColour)->setChecked(true);
     SetBold(Command3, false);
     SetBold(Command4, false);
     SetBold(Command5, false);

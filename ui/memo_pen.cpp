@@ -3,22 +3,12 @@
 #include "ui/form1.h"
 
 #include "drawing/palette16.h"
+#include "ui/pen_options.h"
 #include "ui/widgets/fonts.h"
 #include "ui/view/overlay_shape.h"
 
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-struct PenChoice { int color; int width; int ringWidth; };  // ringWidth 0: no ring
-constexpr PenChoice kPens[12] = {
-    {12, 3, 0}, {14, 3, 0}, {9, 3, 0}, {15, 15, 15},   // 細字 赤 黄 青 消しゴム
-    {12, 6, 0}, {14, 6, 0}, {9, 6, 0}, {15, 25, 25},   // 太字 赤 黄 青 消しゴム
-    {10, 3, 0}, {13, 3, 0}, {10, 6, 0}, {13, 6, 0},    // 細字 緑 紫, 太字 緑 紫
-};
-
-}  // namespace
 
 void Form1::ToggleMemoMode()
 {
@@ -26,7 +16,7 @@ void Form1::ToggleMemoMode()
     if (toolState.memoMode == 0) {
         for (auto [i, option] : Option1) option->setEnabled(true);
         for (auto [i, option] : Option2) option->setEnabled(false);
-        Option1(0)->setChecked(true);
+        Option1(kFirstPen)->setChecked(true);
         toolState.memoMode = 1;
         SetBold(Command3, true);
         SetBold(Command5, false);
@@ -44,11 +34,12 @@ void Form1::ToggleMemoMode()
 void Form1::SelectPenOption(int k)
 {
     Shape1->setVisible(false);
-    toolState.penColor = std::int16_t(kPens[k].color);
-    gamen->surface().penWidth = kPens[k].width;
-    if (kPens[k].ringWidth != 0) {
+    const PenOption& pen = kPenOptions[k];
+    toolState.penColor = std::int16_t(pen.colour);
+    gamen->surface().penWidth = pen.penWidth;
+    if (pen.ringWidth != 0) {
         const QRectF ring = Shape1->box();
-        Shape1->setBox(QRectF(ring.x(), ring.y(), kPens[k].ringWidth, ring.height()));
+        Shape1->setBox(QRectF(ring.x(), ring.y(), pen.ringWidth, ring.height()));
         Shape1->setVisible(true);
     }
 }

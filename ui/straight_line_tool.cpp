@@ -4,6 +4,7 @@
 #include "ui/form1.h"
 
 #include "drawing/palette16.h"
+#include "ui/line_colour_options.h"
 #include "ui/widgets/fonts.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_shape.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kLineColors[5] = {12, 10, 9, 0, 14};  // 赤 緑 青 黒 黄
 // A free slot's line is parked beyond the right edge of the drawing area.
 constexpr float kParkedX = 1000;
 
@@ -42,7 +42,7 @@ void Form1::ToggleLineTool()
     for (auto [i, option] : Option2) option->setEnabled(true);
     for (auto [i, option] : Option1) option->setEnabled(false);
     Shape1->setVisible(false);
-    Option2(3)->setChecked(true);
+    Option2(kFirstLineColour)->setChecked(true);
     toolState.lineMode = 1;
     SetBold(Command5, true);
     SetBold(Command3, false);
@@ -53,7 +53,7 @@ void Form1::ToggleLineTool()
 void Form1::SelectLineColor(int k)
 {
     Shape1->setVisible(false);
-    toolState.lineColor = std::int16_t(kLineColors[k]);
+    toolState.lineColor = std::int16_t(kLineColourOptions[k].colour);
 }
 
 void Form1::ReleaseLineSlot(int k)

@@ -25,7 +25,7 @@ void OverlayShape::setBox(const QRectF& box)
 
 void OverlayShape::paint(QPainter& painter, const QRect&) const
 {
-    painter.setPen(QPen(QColor(Palette16[7]), 1));
+    painter.setPen(QPen(QColor(Palette16[kLightGrey]), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(Circle(box_));
 }
