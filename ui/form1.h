@@ -109,29 +109,44 @@ private:
     void ConnectClickHandling();
     void NameControls();
 
-    // The mouse dispatcher of the drawing area.
+    // The mouse dispatcher of the drawing area: every event goes to the tool
+    // in force, and the right button wipes the canvas in every mode.
     void GamenMouseDown(int button, int shift, float x, float y) override;
     void GamenMouseMove(int button, int shift, float x, float y) override;
     void GamenMouseUp(int button, int shift, float x, float y) override;
-    void EndPressInProgress();
+    void CancelPress();
+    void WipeCanvas();
+
+    // Every tool has the same entry points: a left press, any move and any
+    // release on the drawing area, with the position in its pixels, and the
+    // cancel that a keyboard switch or a reset runs while a press is held.
+    struct ToolEntries {
+        void (Form1::*press)(float x, float y);
+        void (Form1::*move)(float x, float y);
+        void (Form1::*release)(float x, float y);
+        void (Form1::*cancel)();
+    };
+    static ToolEntries EntriesOf(Tool tool);
 
     // Vertex drag.
-    void PickVertexToDrag(float x, float y);
-    void DragStep(float x, float y);
-    void EndVertexDrag();
-    void WipeCanvas();
+    void VertexDragPress(float x, float y);
+    void VertexDragMove(float x, float y);
+    void VertexDragRelease(float x, float y);
+    void VertexDragCancel();
     void SetWindowPointer(Qt::CursorShape shape);
 
-    // Memo pen branches.
+    // Memo pen; its eraser ring follows every move in every mode.
+    void MemoPenPress(float x, float y);
+    void MemoPenMove(float x, float y);
+    void MemoPenRelease(float x, float y);
+    void MemoPenCancel();
     void FollowEraserRing(float x, float y);
-    void PenDown();
-    void DrawStrokeSegment(float x, float y);
-    void PenUp();
 
-    // Straight-line branches.
-    void StartLine(float x, float y);
-    void StretchLine(float x, float y);
-    void FinishLine(float x, float y);
+    // Straight-line tool.
+    void StraightLinePress(float x, float y);
+    void StraightLineMove(float x, float y);
+    void StraightLineRelease(float x, float y);
+    void StraightLineCancel();
 
     // Letters.
     void LabelMouseDown(OverlayLabel& label, int button) override;

@@ -23,7 +23,7 @@ void Form1::Load()
 
 void Form1::ShowInitialScreen()
 {
-    EndPressInProgress();
+    CancelPress();
     DrawingSurface& canvas = gamen->surface();
     canvas.penWidth = 3;
     canvas.clear();

@@ -12,7 +12,7 @@
 
 void Form1::ToggleMemoMode()
 {
-    EndPressInProgress();
+    CancelPress();
     if (toolState.memoMode == 0) {
         for (auto [i, option] : Option1) option->setEnabled(true);
         for (auto [i, option] : Option2) option->setEnabled(false);
@@ -51,17 +51,26 @@ void Form1::FollowEraserRing(float x, float y)
     Shape1->setBox(QRectF(x - float(ring.width()) / 2, y - float(ring.height()) / 2, ring.width(), ring.height()));
 }
 
-void Form1::PenDown()
+// The press is the stroke's first point; nothing is drawn until a move.
+void Form1::MemoPenPress(float, float)
 {
     toolState.penIsDown = 1;
 }
 
-void Form1::DrawStrokeSegment(float x, float y)
+// A segment from the last press or move to here.
+void Form1::MemoPenMove(float x, float y)
 {
+    if (toolState.penIsDown == 0) return;
     gamen->surface().drawLine(toolState.lastX, toolState.lastY, x, y, Palette16[toolState.penColor]);
 }
 
-void Form1::PenUp()
+// Nothing is drawn at the release.
+void Form1::MemoPenRelease(float, float)
 {
     toolState.penIsDown = 0;
+}
+
+void Form1::MemoPenCancel()
+{
+    MemoPenRelease(toolState.lastX, toolState.lastY);
 }

@@ -1,18 +1,29 @@
 // The three mouse handlers of the drawing area. Each hands the event to the
-// tool in force: the vertex drag while neither the memo pen nor the
-// straight-line tool is on, else the memo pen or the straight-line tool.
-// The right button wipes the canvas in every mode.
+// tool in force through the entry points every tool has: a left press, any
+// move, any release, and the cancel of a press still held. In every mode
+// the eraser ring follows each move first, a right press wipes the canvas,
+// and lastX, lastY keep the position of every press and move.
 #include "ui/form1.h"
 
-#include "ui/view/overlay_line.h"
+#include <functional>
+
+Form1::ToolEntries Form1::EntriesOf(Tool tool)
+{
+    switch (tool) {
+    case Tool::MemoPen:
+        return {&Form1::MemoPenPress, &Form1::MemoPenMove, &Form1::MemoPenRelease, &Form1::MemoPenCancel};
+    case Tool::StraightLine:
+        return {&Form1::StraightLinePress, &Form1::StraightLineMove, &Form1::StraightLineRelease,
+                &Form1::StraightLineCancel};
+    case Tool::VertexDrag:
+        break;
+    }
+    return {&Form1::VertexDragPress, &Form1::VertexDragMove, &Form1::VertexDragRelease, &Form1::VertexDragCancel};
+}
 
 void Form1::GamenMouseDown(int button, int, float x, float y)
 {
-    if (button == 1) {
-        if (toolState.memoMode == 0 && toolState.lineMode == 0) PickVertexToDrag(x, y);
-        if (toolState.memoMode == 1) PenDown();
-        if (toolState.lineMode == 1) StartLine(x, y);
-    }
+    if (button == 1) std::invoke(EntriesOf(ToolInForce(toolState)).press, this, x, y);
     if (button == 2) WipeCanvas();
     toolState.lastX = x;
     toolState.lastY = y;
@@ -22,12 +33,7 @@ void Form1::GamenMouseDown(int button, int, float x, float y)
 void Form1::GamenMouseMove(int, int, float x, float y)
 {
     FollowEraserRing(x, y);
-    if (toolState.draggedVertex != 0 && toolState.lineMode == 0 && toolState.memoMode == 0) {
-        DragStep(x, y);
-    } else {
-        if (toolState.memoMode == 1 && toolState.penIsDown == 1) DrawStrokeSegment(x, y);
-        if (toolState.lineMode == 1 && toolState.lineInProgress == 1) StretchLine(x, y);
-    }
+    std::invoke(EntriesOf(ToolInForce(toolState)).move, this, x, y);
     toolState.lastX = x;
     toolState.lastY = y;
 }
@@ -35,23 +41,20 @@ void Form1::GamenMouseMove(int, int, float x, float y)
 // Any button's release ends what the press began; the position is not kept.
 void Form1::GamenMouseUp(int, int, float x, float y)
 {
-    if (toolState.memoMode == 0 && toolState.lineMode == 0) {
-        EndVertexDrag();
-        return;
-    }
-    if (toolState.memoMode == 1 && toolState.penIsDown == 1) PenUp();
-    if (toolState.lineMode == 1 && toolState.lineInProgress == 1) FinishLine(x, y);
+    std::invoke(EntriesOf(ToolInForce(toolState)).release, this, x, y);
 }
 
 // The keyboard can switch a tool or reset while the mouse still holds a
 // vertex, a stroke or a line. What that press began ends first, as its
 // release would have ended it, so nothing is left half-done.
-void Form1::EndPressInProgress()
+void Form1::CancelPress()
 {
-    if (toolState.draggedVertex != 0) EndVertexDrag();
-    if (toolState.penIsDown == 1) PenUp();
-    if (toolState.lineInProgress == 1) {
-        const OverlayLine* line = Line4(toolState.activeLineSlot - 1);
-        FinishLine(line->x2(), line->y2());
-    }
+    std::invoke(EntriesOf(ToolInForce(toolState)).cancel, this);
+}
+
+// Clears memo strokes and sector trails and paints the current sectors.
+void Form1::WipeCanvas()
+{
+    gamen->surface().clear();
+    PaintAngleSectors();
 }

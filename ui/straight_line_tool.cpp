@@ -29,7 +29,7 @@ int Form1::FindFreeLineSlot() const
 
 void Form1::ToggleLineTool()
 {
-    EndPressInProgress();
+    CancelPress();
     if (toolState.lineMode != 0) {
         for (auto [i, option] : Option2) option->setEnabled(false);
         toolState.lineMode = 0;
@@ -62,7 +62,8 @@ void Form1::ReleaseLineSlot(int k)
     Line4(k)->setX(kParkedX, kParkedX);
 }
 
-void Form1::StartLine(float x, float y)
+// The line starts as a dot in the active slot, in the colour chosen now.
+void Form1::StraightLinePress(float x, float y)
 {
     toolState.lineInProgress = 1;
     OverlayLine* line = Line4(toolState.activeLineSlot - 1);
@@ -70,17 +71,30 @@ void Form1::StartLine(float x, float y)
     line->setEnds(x, y, x, y);
 }
 
-void Form1::StretchLine(float x, float y)
+// The rubber band: the line's end follows the pointer.
+void Form1::StraightLineMove(float x, float y)
 {
+    if (toolState.lineInProgress == 0) return;
     Line4(toolState.activeLineSlot - 1)->setEnd(x, y);
 }
 
-void Form1::FinishLine(float x, float y)
+// The line ends here and takes its slot; the next line goes to the first
+// free slot, and with none left the tool switches itself off.
+void Form1::StraightLineRelease(float x, float y)
 {
+    if (toolState.lineInProgress == 0) return;
     const int slot = toolState.activeLineSlot;
     Line4(slot - 1)->setEnd(x, y);
     Check1(slot - 1)->setChecked(true);
     toolState.lineInProgress = 0;
     toolState.activeLineSlot = std::int16_t(FindFreeLineSlot());
     if (toolState.activeLineSlot == 0) ToggleLineTool();
+}
+
+// The line ends where its end stands now.
+void Form1::StraightLineCancel()
+{
+    if (toolState.lineInProgress == 0) return;
+    const OverlayLine* line = Line4(toolState.activeLineSlot - 1);
+    StraightLineRelease(line->x2(), line->y2());
 }

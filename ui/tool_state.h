@@ -20,3 +20,14 @@ struct ToolState {
 
     friend bool operator==(const ToolState&, const ToolState&) = default;
 };
+
+// The tool in force, as the two tool flags say (they are never both on):
+// the vertex drag while neither the memo pen nor the straight-line tool is.
+enum class Tool { VertexDrag, MemoPen, StraightLine };
+
+inline Tool ToolInForce(const ToolState& s)
+{
+    if (s.memoMode == 1) return Tool::MemoPen;
+    if (s.lineMode == 1) return Tool::StraightLine;
+    return Tool::VertexDrag;
+}

@@ -8,14 +8,18 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 
-void Form1::PickVertexToDrag(float x, float y)
+// A left press picks the vertex within reach, if any; without one the
+// pointer stays as it is.
+void Form1::VertexDragPress(float x, float y)
 {
     toolState.draggedVertex = figure.PickVertex(x, y);
     if (toolState.draggedVertex != 0) SetWindowPointer(Qt::SizeAllCursor);
 }
 
-void Form1::DragStep(float x, float y)
+// One drag step: the movement since the last press or move.
+void Form1::VertexDragMove(float x, float y)
 {
+    if (toolState.draggedVertex == 0) return;
     const int k = toolState.draggedVertex, j = k - 1, n = figure.vertexCount;
     const float dx = x - toolState.lastX, dy = y - toolState.lastY;
     figure.MoveVertexBy(j, dx, dy);
@@ -31,17 +35,16 @@ void Form1::DragStep(float x, float y)
     for (int i = 0; i < 6; ++i) UpdateExtensionRay(i);
 }
 
-void Form1::EndVertexDrag()
+// Every release ends the drag, whether one was held or not.
+void Form1::VertexDragRelease(float, float)
 {
     toolState.draggedVertex = 0;
     SetWindowPointer(Qt::ArrowCursor);
 }
 
-// Clears memo strokes and sector trails and paints the current sectors.
-void Form1::WipeCanvas()
+void Form1::VertexDragCancel()
 {
-    gamen->surface().clear();
-    PaintAngleSectors();
+    if (toolState.draggedVertex != 0) VertexDragRelease(toolState.lastX, toolState.lastY);
 }
 
 void Form1::SetWindowPointer(Qt::CursorShape shape)
