@@ -2,6 +2,7 @@
 
 #include "drawing/palette16.h"
 #include "geometry/direction.h"
+#include "geometry/point.h"
 
 #include <cmath>
 #include <cstdint>
@@ -62,7 +63,9 @@ void PaintSector(DrawingSurface& s, const Figure& f, const AngleMeasurement& m, 
     const double t = kPiApprox * Bisector(m, k, clockwise) / 180;
     const double sx = std::nearbyint(px + kSeedDistance * std::cos(t));
     const double sy = std::nearbyint(py - kSeedDistance * std::sin(t));
-    if (std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9) s.floodFillToBorder(int(sx), int(sy), Palette16[kBlack]);
+    // A seed far away lies off the canvas, where the fill paints nothing;
+    // it must not overflow on its way there.
+    if (std::fabs(sx) < kFar && std::fabs(sy) < kFar) s.floodFillToBorder(int(sx), int(sy), Palette16[kBlack]);
     s.fillSolid = false;
 
     s.drawCircle(px, py, float(r), Palette16[kWhite]);

@@ -3,6 +3,7 @@
 #include "drawing/palette16.h"
 #include "drawing/raster.h"
 #include "geometry/clip.h"
+#include "geometry/point.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,6 @@
 namespace {
 
 constexpr QRgb kBackground = Palette16[kWhite];
-// Coordinates are cut to this range (far beyond anything visible) before
-// they become integers; lines are clipped to it along their own direction.
-constexpr double kFar = 1 << 28;
 
 long long Pixel(double v)
 {
@@ -85,8 +83,11 @@ void DrawingSurface::drawLinePart(float x1, float y1, float x2, float y2, QRgb c
 void DrawingSurface::drawLineClipped(float x1, float y1, float x2, float y2, QRgb colour, const QRect& clip)
 {
     double ax = x1, ay = y1, bx = x2, by = y2;
+    // Far end points are cut along the line's own direction before they
+    // become integers.
     if (clip.isEmpty() || !std::isfinite(ax + ay + bx + by) || !ClipSegmentToBox(ax, ay, bx, by, -kFar, -kFar, kFar, kFar)) return;
     paint(colour, [&](auto span) {
+        // A width of 0 draws as 1: the thin, 8-connected line.
         if (penWidth <= 1)
             RasterThinLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by), clip, span);
         else
@@ -99,6 +100,7 @@ void DrawingSurface::drawCircle(float cx, float cy, float r, QRgb colour)
 {
     if (!std::isfinite(cx + cy + r) || std::fabs(cx) > kFar || std::fabs(cy) > kFar || r > kFar) return;
     // The outline comes in pixels from all eight octants in turn: one box.
+    // A width of 0 draws as 1, as lines do.
     paint(
         colour, [&](auto span) { RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), image_.rect(), span); },
         Gathering::OneBox);

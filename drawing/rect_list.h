@@ -14,6 +14,8 @@ public:
     std::vector<QRect> take() { return std::exchange(rects_, {}); }
 
 private:
+    // Beyond this many boxes the list becomes their one bounding box, so
+    // that adding stays cheap and a repaint copies one box, not a scatter.
     static constexpr std::size_t kMostRects = 16;
     std::vector<QRect> rects_;
 };

@@ -71,6 +71,8 @@ void MeasureAngles(const Figure& f, AngleMeasurement& m)
     for (int k = 0; k < n; ++k) {
         const int value = WholeDegrees(Sweep(StoreDirections(f, k, m), clockwise));
         if (k < n - 1) {
+            // Never more than the total leaves, so that the last vertex,
+            // which reads the rest, never reads below 0.
             const int kept = std::clamp(value, 0, std::max(0, total - sum));
             m.caption[k] = BlankSignedText(kept);
             sum += m.readout(k);

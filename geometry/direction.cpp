@@ -13,5 +13,6 @@ std::optional<double> DirectionToward(Point p, Point q)
     const double slope = -(static_cast<double>(q.y) - p.y) / (static_cast<double>(q.x) - p.x);
     const double s = std::atan(slope) * 180.0 / kPiApprox;
     if (p.x > q.x) return s + 180.0;
+    // Toward the right: upward in (0, 90), downward in (270, 360).
     return q.y < p.y ? s : s + 360.0;
 }

@@ -14,3 +14,8 @@ struct Segment {
     Point end;
     friend bool operator==(const Segment&, const Segment&) = default;
 };
+
+// Far away: a coordinate beyond this many pixels lies far outside anything
+// that can be seen, and is cut to it, or its object left out, before it
+// could overflow an integer.
+inline constexpr double kFar = 1 << 28;

@@ -139,16 +139,9 @@ TEST(AngleMeasurement, AnyFigureReadsAnglesBetween0And180AddingUpToTheTotal)
             sum += m.readout(k);
         }
         ASSERT_EQ(sum, 180) << "step " << step;
-        const double twiceArea = std::fabs((double(f.vertexX[1]) - f.vertexX[0]) * (double(f.vertexY[2]) - f.vertexY[0]) -
-                                           (double(f.vertexX[2]) - f.vertexX[0]) * (double(f.vertexY[1]) - f.vertexY[0]));
-        if (twiceArea == 0) continue;
-        for (int k = 0; k < 3; ++k) {
-            const Point p = f.vertex(k), a = f.vertex((k + 1) % 3), b = f.vertex((k + 2) % 3);
-            const double interior = std::fabs(std::remainder(
-                std::atan2(a.y - p.y, a.x - p.x) - std::atan2(b.y - p.y, b.x - p.x), 2 * std::numbers::pi)) * 180 /
-                std::numbers::pi;
-            ASSERT_NEAR(m.readout(k), interior, 2.0) << "step " << step << " vertex " << k;
-        }
+        if (TwiceArea(f) == 0) continue;
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(m.readout(k), InteriorAngle(f, k), 2.0) << "step " << step << " vertex " << k;
     }
 }
 

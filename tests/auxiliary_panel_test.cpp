@@ -4,11 +4,6 @@ namespace {
 
 using AuxiliaryPanel = WindowTest;
 
-Segment Ends(const OverlayLine* line)
-{
-    return {{line->x1(), line->y1()}, {line->x2(), line->y2()}};
-}
-
 TEST_F(AuxiliaryPanel, TickedLinesStandWhereTheyBelongAndFollowADrag)
 {
     EXPECT_FALSE(f().Check4(0)->isVisible());
@@ -17,18 +12,18 @@ TEST_F(AuxiliaryPanel, TickedLinesStandWhereTheyBelongAndFollowADrag)
     EXPECT_TRUE(f().Label8->isVisible());
     for (auto [k, box] : f().Check4) click(box);
     for (auto [k, box] : f().Check5) click(box);
-    EXPECT_EQ(Ends(f().Line5(0)), (Segment{{750, 350}, {450, 650}}));
-    EXPECT_EQ(Ends(f().Line5(2)), (Segment{{225, 650}, {75, 350}}));
-    EXPECT_EQ(Ends(f().Line6(0)), (Segment{{150, 500}, {-150, 800}}));
-    EXPECT_EQ(Ends(f().Line6(3)), (Segment{{150, 500}, {-300, 500}}));
-    EXPECT_EQ(Ends(f().Line6(5)), (Segment{{600, 500}, {750, 800}}));
+    EXPECT_EQ(f().Line5(0)->segment(), (Segment{{750, 350}, {450, 650}}));
+    EXPECT_EQ(f().Line5(2)->segment(), (Segment{{225, 650}, {75, 350}}));
+    EXPECT_EQ(f().Line6(0)->segment(), (Segment{{150, 500}, {-150, 800}}));
+    EXPECT_EQ(f().Line6(3)->segment(), (Segment{{150, 500}, {-300, 500}}));
+    EXPECT_EQ(f().Line6(5)->segment(), (Segment{{600, 500}, {750, 800}}));
     for (auto [k, line] : f().Line6) EXPECT_TRUE(line->isVisible());
 
     click(f().Check5(2));  // unticked: hidden, and it stays so while dragging
     drag({450, 215}, {460, 225});
     EXPECT_FALSE(f().Line6(2)->isVisible());
-    EXPECT_EQ(Ends(f().Line5(1)), (Segment{{235, 210}, {685, 210}}));
-    EXPECT_EQ(Ends(f().Line6(1)), (Segment{{460, 210}, {770, -80}}));
+    EXPECT_EQ(f().Line5(1)->segment(), (Segment{{235, 210}, {685, 210}}));
+    EXPECT_EQ(f().Line6(1)->segment(), (Segment{{460, 210}, {770, -80}}));
 }
 
 TEST_F(AuxiliaryPanel, HidingThePanelUnticksAndRemovesEverything)

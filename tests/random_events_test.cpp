@@ -2,6 +2,7 @@
 // mouse events, clicks, letter drops, resets and prints, with the window's
 // invariants checked after every event. A failure is replayed and shrunk
 // to a short list of events for the report.
+#include "triangle.h"
 #include "window_fixture.h"
 
 #include "geometry/auxiliary_lines.h"
@@ -19,7 +20,6 @@
 #include <cwchar>
 #include <cmath>
 #include <iostream>
-#include <numbers>
 #include <random>
 #include <sstream>
 
@@ -155,14 +155,9 @@ private:
         }
         if (QString::number(sum) != form.Label5(8)->text()) why << "readouts add up to " << sum << "; ";
         if (f.vertex(3) != f.vertex(0)) why << "the closing copy is stale; ";
-        const double twiceArea = (double(f.vertexX[1]) - f.vertexX[0]) * (double(f.vertexY[2]) - f.vertexY[0]) -
-                                 (double(f.vertexX[2]) - f.vertexX[0]) * (double(f.vertexY[1]) - f.vertexY[0]);
-        if (twiceArea == 0) return;
+        if (TwiceArea(f) == 0) return;
         for (int k : {0, 1, 2}) {
-            const Point p = f.vertex(k), a = f.vertex((k + 1) % 3), b = f.vertex((k + 2) % 3);
-            const double interior = std::fabs(std::remainder(std::atan2(a.y - p.y, a.x - p.x) -
-                                                             std::atan2(b.y - p.y, b.x - p.x), 2 * std::numbers::pi)) *
-                                    180 / std::numbers::pi;
+            const double interior = InteriorAngle(f, k);
             if (std::fabs(form.Label5(k)->text().toInt() - interior) > 2)
                 why << "vertex " << k << " reads " << form.Label5(k)->text().toStdString() << " for " << interior << "; ";
         }
@@ -184,14 +179,13 @@ private:
 
     void checkAuxiliaryLines(std::ostringstream& why)
     {
-        auto ends = [](const OverlayLine* l) { return Segment{{l->x1(), l->y1()}, {l->x2(), l->y2()}}; };
         for (auto [k, box] : form.Check4) {
             if (form.Line5(k)->isVisible() != box->isChecked()) why << "parallel " << k << " visible but unticked; ";
-            if (box->isChecked() && ends(form.Line5(k)) != ParallelLine(form.figure, k)) why << "parallel " << k << " misplaced; ";
+            if (box->isChecked() && form.Line5(k)->segment() != ParallelLine(form.figure, k)) why << "parallel " << k << " misplaced; ";
         }
         for (auto [k, box] : form.Check5) {
             if (form.Line6(k)->isVisible() != box->isChecked()) why << "ray " << k << " visible but unticked; ";
-            if (box->isChecked() && ends(form.Line6(k)) != ExtensionRay(form.figure, k)) why << "ray " << k << " misplaced; ";
+            if (box->isChecked() && form.Line6(k)->segment() != ExtensionRay(form.figure, k)) why << "ray " << k << " misplaced; ";
         }
         const ToolState& t = form.toolState;
         for (auto [k, box] : form.Check1) {

@@ -26,8 +26,7 @@ TEST_F(StraightLines, ALineGoesToTheActiveSlotInTheChosenColour)
     EXPECT_EQ(f().toolState.lineInProgress, 1);
     EXPECT_EQ(f().Line4(0)->x2(), 200);  // the rubber band follows
     release(250, 180);
-    EXPECT_EQ((Segment{{f().Line4(0)->x1(), f().Line4(0)->y1()}, {f().Line4(0)->x2(), f().Line4(0)->y2()}}),
-              (Segment{{100, 100}, {250, 180}}));
+    EXPECT_EQ(f().Line4(0)->segment(), (Segment{{100, 100}, {250, 180}}));
     EXPECT_EQ(f().Line4(0)->colour(), Palette16[9]);
     EXPECT_TRUE(f().Check1(0)->isChecked());
     EXPECT_EQ(f().toolState.activeLineSlot, 2);

@@ -105,9 +105,7 @@ const LeftDragCase kLeftDrags[] = {
      }},
     {"DrawsAStraightLine", &Form1::Command5, {100, 100}, {300, 200},
      [](Form1& f) {
-         const OverlayLine* line = f.Line4(0);
-         EXPECT_EQ(QRectF(QPointF(line->x1(), line->y1()), QPointF(line->x2(), line->y2())),
-                   QRectF(QPointF(100, 100), QPointF(300, 200)));
+         EXPECT_EQ(f.Line4(0)->segment(), (Segment{{100, 100}, {300, 200}}));
          EXPECT_TRUE(f.Check1(0)->isChecked());
          EXPECT_EQ(f.toolState.lineInProgress, 0);
      }},

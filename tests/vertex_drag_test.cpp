@@ -123,26 +123,9 @@ TEST_F(VertexDrag, PartialRepaintsShowExactlyWhatAWholeRepaintShows)
         EXPECT_TRUE(now == whole) << when;
     };
     shown();
-    click(f().Command7);
-    click(f().Check4(1));
-    click(f().Check5(4));
-    click(f().Check2(0));
-    drag({150, 500}, {230, 430});
-    expectSame("after a drag");
-    click(f().Command3);
-    drag({300, 300}, {500, 350});
-    click(f().Option1(7));
-    drag({400, 330}, {420, 300});
-    click(f().Command3);
-    expectSame("after memo strokes and the eraser");
+    RepaintScenario(expectSame);
     click(f().Check3);
-    drag({600, 500}, {660, 560});
-    expectSame("after a drag with nonClear");
-    press(100, 100, Qt::RightButton);
-    release(100, 100, Qt::RightButton);
-    expectSame("after a right press");
-    click(f().Check3);
-    drag({230, 430}, {150, 500});
+    drag({233, 427}, {150, 500});
     expectSame("after a drag without nonClear");
 }
 

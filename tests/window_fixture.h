@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // A fresh window for every test, driven by mouse events sent to its native
@@ -78,6 +79,33 @@ protected:
     }
     // The same window painted afresh as a whole.
     QImage repaintedWhole() { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The drawing area repaints only what changed. After each step of a
+    // drag, memo strokes and the eraser, a trail and a wipe, `expectSame`
+    // checks that what is shown is what a whole repaint shows. The odd
+    // coordinates make repainted boxes begin and end inside device pixels
+    // at a ratio of 1.5.
+    void RepaintScenario(const std::function<void(const char* when)>& expectSame)
+    {
+        click(form->Command7);
+        click(form->Check4(1));
+        click(form->Check5(4));
+        click(form->Check2(0));
+        drag({150, 500}, {233, 427});
+        expectSame("after a drag");
+        click(form->Command3);
+        drag({301, 299}, {503, 351});
+        click(form->Option1(7));
+        drag({401, 331}, {421, 299});
+        click(form->Command3);
+        expectSame("after memo strokes and the eraser");
+        click(form->Check3);
+        drag({600, 500}, {661, 563});
+        expectSame("after a drag with nonClear");
+        press(100, 100, Qt::RightButton);
+        release(100, 100, Qt::RightButton);
+        expectSame("after a right press");
+    }
 
     std::unique_ptr<Form1> form;
     QWindow* window = nullptr;

@@ -8,48 +8,47 @@
 #include <QCheckBox>
 #include <QLabel>
 
-namespace {
-
-void Show(OverlayLine* line, const Segment& s)
-{
-    line->setEnds(s.start.x, s.start.y, s.end.x, s.end.y);
-    line->setVisible(true);
-}
-
-}  // namespace
-
 void Form1::UpdateParallelLine(int k)
 {
-    if (!Check4(k)->isChecked()) {
-        Line5(k)->setVisible(false);
-        return;
-    }
-    Show(Line5(k), ParallelLine(figure, k));
+    const bool shown = Check4(k)->isChecked();
+    if (shown) Line5(k)->setSegment(ParallelLine(figure, k));
+    Line5(k)->setVisible(shown);
 }
 
 void Form1::UpdateExtensionRay(int k)
 {
-    if (!Check5(k)->isChecked()) {
-        Line6(k)->setVisible(false);
-        return;
-    }
-    Show(Line6(k), ExtensionRay(figure, k));
+    const bool shown = Check5(k)->isChecked();
+    if (shown) Line6(k)->setSegment(ExtensionRay(figure, k));
+    Line6(k)->setVisible(shown);
 }
 
 void Form1::ToggleAuxPanel()
 {
-    const bool show = toolState.auxPanelOn == 0;
-    Label8->setVisible(show);
-    Label9->setVisible(show);
+    if (toolState.auxPanelOn == 0) {
+        Label8->show();
+        Label9->show();
+        for (auto [k, box] : Check4) box->show();
+        for (auto [k, box] : Check5) box->show();
+        toolState.auxPanelOn = 1;
+    } else {
+        HideAuxPanel();
+        toolState.auxPanelOn = 0;
+    }
+}
+
+// Hiding the panel unticks every box and hides every line, the reset's too.
+void Form1::HideAuxPanel()
+{
+    Label8->hide();
+    Label9->hide();
     for (auto [k, box] : Check4) {
-        if (!show) box->setChecked(false);
-        box->setVisible(show);
-        if (!show) Line5(k)->setVisible(false);
+        box->setChecked(false);
+        box->hide();
+        Line5(k)->setVisible(false);
     }
     for (auto [k, box] : Check5) {
-        if (!show) box->setChecked(false);
-        box->setVisible(show);
-        if (!show) Line6(k)->setVisible(false);
+        box->setChecked(false);
+        box->hide();
+        Line6(k)->setVisible(false);
     }
-    toolState.auxPanelOn = show ? 1 : 0;
 }

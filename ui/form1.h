@@ -61,6 +61,9 @@ public:
     OverlayLabel* Label7 = nullptr;     // the pupil's name
     OverlayShape* Shape1 = nullptr;     // eraser ring
     ControlArray<OverlayLine> Line1, Line2, Line3, Line4, Line5, Line6;
+    // A free slot's Line4 has both ends at this x, beyond the right edge of
+    // the drawing area, and keeps its y and colour.
+    static constexpr float kParkedLineX = 1000;
 
     ToolState toolState;
     Figure figure;
@@ -72,9 +75,11 @@ public:
     // Grid.
     void CreateGridLines();
     void ToggleGrid();
-    // Measurement and its readouts.
+    // The measurement and its picture: readouts, description, sectors.
     void MeasureAngles();
     void PaintAngleSectors();
+    void DescribeMeasurement();
+    // Readout toggles.
     void UpdateReadoutVisibility(int k);
     // Auxiliary lines.
     void ToggleAuxPanel();
@@ -90,7 +95,6 @@ public:
     int FindFreeLineSlot() const;
     // The keyboard's Tab order and what screen readers read.
     void SetUpKeyboardAndScreenReader();
-    void DescribeMeasurement();
     // Printing and exit.
     void PrintWithName();
     void QuitProgram();
@@ -153,8 +157,10 @@ private:
     void GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y) override;
     void StartLetterDrag(OverlayLabel& letter);
 
-    void ShowReadoutCaption(int k);
     void PlaceSidesAndLetters();
+    void ShowReadoutCaption(int k);
+    void ShowReadoutRow(int k, bool shown);
+    void HideAuxPanel();
 
     QButtonGroup* options_ = nullptr;
     Qt::CursorShape windowPointer_ = Qt::ArrowCursor;

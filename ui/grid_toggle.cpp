@@ -9,33 +9,30 @@
 
 namespace {
 
-void Place(OverlayLine* line, const Segment& s)
-{
-    line->setEnds(s.start.x, s.start.y, s.end.x, s.end.y);
-    line->setVisible(true);
-}
-
 // A further member of a line array takes the colour and width of member 0
 // and is hidden until shown; it lies just above the member before it.
-OverlayLine* CreateMember(DrawingArea* area, ControlArray<OverlayLine>& array, int index)
+void CreateMember(DrawingArea* area, ControlArray<OverlayLine>& array, int index)
 {
     const OverlayLine* first = array(0);
     auto* made = area->stackAbove(array(index - 1), std::make_unique<OverlayLine>(area, first->colour(), first->width()));
     made->setVisible(false);
     array.add(index, made);
-    return made;
 }
 
 }  // namespace
 
 void Form1::CreateGridLines()
 {
-    Place(Line2(0), HorizontalGridLine(0));
-    for (int i = 1; i < kHorizontalGridLines; ++i) Place(CreateMember(gamen, Line2, i), HorizontalGridLine(i));
-    Place(Line3(0), VerticalGridLine(0));
-    for (int i = 1; i < kVerticalGridLines; ++i) Place(CreateMember(gamen, Line3, i), VerticalGridLine(i));
-    for (const auto* lines : {&Line2, &Line3})
-        for (auto [i, line] : *lines) gamen->bakeIntoBackground(line);
+    for (int i = 1; i < kHorizontalGridLines; ++i) CreateMember(gamen, Line2, i);
+    for (int i = 1; i < kVerticalGridLines; ++i) CreateMember(gamen, Line3, i);
+    for (auto [i, line] : Line2) line->setSegment(HorizontalGridLine(i));
+    for (auto [i, line] : Line3) line->setSegment(VerticalGridLine(i));
+    for (const auto* lines : {&Line2, &Line3}) {
+        for (auto [i, line] : *lines) {
+            line->setVisible(true);
+            gamen->bakeIntoBackground(line);
+        }
+    }
 }
 
 void Form1::ToggleGrid()

@@ -37,6 +37,7 @@ void Form1::ShowInitialScreen()
     SetBold(Command3, false);
     SetBold(Command4, false);
     SetBold(Command5, false);
+    // D Ｅ Ｆ Ｇ in a row at the top left, Ｐ Ｑ below the first two.
     for (int i = 3; i <= 8; ++i) {
         const bool secondRow = i > 6;
         Label2(i)->move(float(20 + 50 * (i - 3) - 200 * secondRow), float(20 + 50 * secondRow));
@@ -54,24 +55,9 @@ void Form1::ShowInitialScreen()
     PlaceSidesAndLetters();
     Check2(0)->setChecked(false);
     Check2(1)->setChecked(false);
-    for (int i : {0, 1, 2, 8}) {
-        Label3(i)->hide();
-        Label5(i)->hide();
-        Label6(i)->hide();
-    }
-    for (auto [i, line] : Line4) line->setX(1000, 1000);
-    Label8->hide();
-    Label9->hide();
-    for (auto [i, box] : Check4) {
-        box->setChecked(false);
-        box->hide();
-        Line5(i)->setVisible(false);
-    }
-    for (auto [i, box] : Check5) {
-        box->setChecked(false);
-        box->hide();
-        Line6(i)->setVisible(false);
-    }
+    for (int i : {0, 1, 2, 8}) ShowReadoutRow(i, false);
+    for (auto [i, line] : Line4) line->setX(kParkedLineX, kParkedLineX);
+    HideAuxPanel();
 }
 
 // Each side from its vertex to the next; each letter beside its vertex:
@@ -82,7 +68,7 @@ void Form1::PlaceSidesAndLetters()
     for (int i = 0; i < figure.vertexCount; ++i) {
         const float x = figure.vertexX[i], y = figure.vertexY[i];
         Line1(i)->setVisible(true);
-        Line1(i)->setEnds(x, y, figure.vertexX[i + 1], figure.vertexY[i + 1]);
+        Line1(i)->setSegment({figure.vertex(i), figure.vertex(i + 1)});
         Label2(i)->setVisible(true);
         Label2(i)->move(x - 20 - 20 * (x <= 400) + 20 * (x >= 450), y - 10 - 20 * (y <= 300) + 20 * (y >= 350));
     }

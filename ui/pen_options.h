@@ -18,18 +18,12 @@ struct PenOption {
 };
 
 inline constexpr PenOption kPenOptions[] = {
-    {"赤", PenRow::Thin, 640, 57, kRed, 3, 0},
-    {"黄", PenRow::Thin, 680, 57, kYellow, 3, 0},
-    {"青", PenRow::Thin, 720, 57, kBlue, 3, 0},
-    {"消しゴム", PenRow::Thin, 840, 65, kWhite, 15, 15},
-    {"赤", PenRow::Thick, 640, 57, kRed, 6, 0},
-    {"黄", PenRow::Thick, 680, 57, kYellow, 6, 0},
-    {"青", PenRow::Thick, 720, 57, kBlue, 6, 0},
-    {"消しゴム", PenRow::Thick, 840, 65, kWhite, 25, 25},
-    {"緑", PenRow::Thin, 760, 57, kLime, 3, 0},
-    {"紫", PenRow::Thin, 800, 41, kMagenta, 3, 0},
-    {"緑", PenRow::Thick, 760, 57, kLime, 6, 0},
-    {"紫", PenRow::Thick, 800, 41, kMagenta, 6, 0},
+    {"赤", PenRow::Thin, 640, 57, kRed, 3, 0},    {"黄", PenRow::Thin, 680, 57, kYellow, 3, 0},
+    {"青", PenRow::Thin, 720, 57, kBlue, 3, 0},   {"消しゴム", PenRow::Thin, 840, 65, kWhite, 15, 15},
+    {"赤", PenRow::Thick, 640, 57, kRed, 6, 0},   {"黄", PenRow::Thick, 680, 57, kYellow, 6, 0},
+    {"青", PenRow::Thick, 720, 57, kBlue, 6, 0},  {"消しゴム", PenRow::Thick, 840, 65, kWhite, 25, 25},
+    {"緑", PenRow::Thin, 760, 57, kLime, 3, 0},   {"紫", PenRow::Thin, 800, 41, kMagenta, 3, 0},
+    {"緑", PenRow::Thick, 760, 57, kLime, 6, 0},  {"紫", PenRow::Thick, 800, 41, kMagenta, 6, 0},
 };
 
 constexpr int PenRowTop(PenRow row)

@@ -7,18 +7,19 @@
 void Form1::UpdateReadoutVisibility(int k)
 {
     if (k == 1) {
-        const bool shown = Check2(1)->isChecked();
-        Label3(8)->setVisible(shown);
-        Label5(8)->setVisible(shown);
-        Label6(8)->setVisible(shown);
+        ShowReadoutRow(AngleMeasurement::kTotalIndex, Check2(1)->isChecked());
         MeasureAngles();
         return;
     }
     const bool shown = Check2(0)->isChecked();
-    for (int i : {0, 1, 2}) {
-        Label3(i)->setVisible(shown);
-        Label5(i)->setVisible(shown);
-        Label6(i)->setVisible(shown);
-    }
+    for (int i : {0, 1, 2}) ShowReadoutRow(i, shown);
     if (shown) MeasureAngles();
+}
+
+// The name, value and degree sign of vertex k's readout, or of the total's.
+void Form1::ShowReadoutRow(int k, bool shown)
+{
+    Label3(k)->setVisible(shown);
+    Label5(k)->setVisible(shown);
+    Label6(k)->setVisible(shown);
 }

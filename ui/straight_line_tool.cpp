@@ -13,13 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-// A free slot's line is parked beyond the right edge of the drawing area.
-constexpr float kParkedX = 1000;
-
-}  // namespace
-
 int Form1::FindFreeLineSlot() const
 {
     for (int i = 0; i < 8; ++i)
@@ -59,7 +52,7 @@ void Form1::SelectLineColor(int k)
 void Form1::ReleaseLineSlot(int k)
 {
     if (Check1(k)->isChecked()) return;
-    Line4(k)->setX(kParkedX, kParkedX);
+    Line4(k)->setX(kParkedLineX, kParkedLineX);
 }
 
 // The line starts as a dot in the active slot, in the colour chosen now.

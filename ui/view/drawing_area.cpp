@@ -22,6 +22,7 @@ int ButtonCode(Qt::MouseButton button)
     case Qt::LeftButton: return 1;
     case Qt::RightButton: return 2;
     case Qt::MiddleButton: return 4;
+    // Other buttons (back, forward) reach the handlers as 0 and do nothing.
     default: return 0;
     }
 }
@@ -101,6 +102,7 @@ void DrawingArea::adopt(std::unique_ptr<OverlayObject> object, std::vector<Overl
 
 void DrawingArea::bakeIntoBackground(const OverlayLine* line)
 {
+    stack_.erase(std::find(stack_.begin(), stack_.end(), line));
     baked_.push_back(line);
     staleBackground_.add(rect());
 }
@@ -159,7 +161,6 @@ void DrawingArea::paintEvent(QPaintEvent* event)
     const QRect dirty = painter.device()->devicePixelRatio() == 1 ? event->region().boundingRect() : rect();
     for (const OverlayObject* object : stack_) {
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;
-        if (std::find(baked_.begin(), baked_.end(), object) != baked_.end()) continue;
         object->paint(painter, dirty);
     }
 }

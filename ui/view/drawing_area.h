@@ -28,7 +28,7 @@ public:
 
 // The drawing area `gamen` (its inner 834 x 626 pixels): shows the drawing
 // surface and above it the overlay objects, bottom to top in the order of
-// `stack`. Both repaint themselves where they change: the surface reports
+// `stack_`. Both repaint themselves where they change: the surface reports
 // every changed box to the area, and every object its old and new
 // footprint. Lines and the ring take no mouse events; a press on a label
 // goes to the label. After a press on the area itself its moves and the
@@ -63,8 +63,9 @@ public:
 
     // The grid lies directly on the surface, below every other object, so
     // the area keeps the two as one background image and draws the grid
-    // lines only where that image changes. Only 1-pixel horizontal or
-    // vertical lines can be baked, and they must lie below the rest.
+    // lines only where that image changes: a baked line leaves the stack.
+    // Only 1-pixel horizontal or vertical lines can be baked, and they must
+    // lie below the rest.
     void bakeIntoBackground(const OverlayLine* line);
     // Called by an object whose look changes, with what it covers.
     void repaintObject(const OverlayObject& object, const QRegion& footprint);

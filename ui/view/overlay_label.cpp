@@ -1,5 +1,7 @@
 #include "ui/view/overlay_label.h"
 
+#include "geometry/point.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -41,6 +43,8 @@ void OverlayLabel::setText(const QString& text)
         layout_.setTextFormat(Qt::PlainText);
         layout_.prepare(QTransform(), font_);
         const QFontMetricsF metrics(font_);
+        // An empty label keeps a width of 4 pixels, as the name label has
+        // before the first print.
         size_ = QSizeF(std::max(4.0, std::ceil(metrics.horizontalAdvance(shownText_))), std::ceil(metrics.height()));
     });
 }
@@ -61,9 +65,10 @@ void OverlayLabel::paint(QPainter& painter, const QRect&) const
     painter.drawStaticText(shown.topLeft(), layout_);
 }
 
+// A label far away covers nothing that can be seen.
 QRegion OverlayLabel::footprint() const
 {
     const QPointF p = position_;
-    if (!std::isfinite(p.x() + p.y()) || std::fabs(p.x()) > 1e6 || std::fabs(p.y()) > 1e6) return {};
+    if (!std::isfinite(p.x() + p.y()) || std::fabs(p.x()) > kFar || std::fabs(p.y()) > kFar) return {};
     return QRegion(QRectF(QPointF(std::nearbyint(p.x()), std::nearbyint(p.y())), size_).toAlignedRect());
 }

@@ -12,7 +12,9 @@
 namespace {
 
 // Lines are handed to the painter cut to the area plus this margin, so that
-// far-away end points cost nothing and draw nothing wrong.
+// far-away end points cost nothing (the footprint is a box per band of rows
+// of what is left) and the painter never sees coordinates too large for its
+// fixed-point arithmetic.
 constexpr double kMargin = 32;
 // A line's footprint is a stack of boxes, one per band of this many rows.
 constexpr int kFootprintBand = 32;
@@ -58,15 +60,7 @@ void OverlayLine::paint(QPainter& painter, const QRect& dirty) const
 {
     double x1, y1, x2, y2;
     if (!VisiblePart(*this, x1, y1, x2, y2)) return;
-    // A grid line is a row or column of pixels, both ends included: filled
-    // as a rectangle, and only as far as it is being repainted.
-    if (width_ == 1 && (x1 == x2 || y1 == y2)) {
-        const QRect line(QPoint(int(std::floor(std::min(x1, x2))), int(std::floor(std::min(y1, y2)))),
-                         QPoint(int(std::floor(std::max(x1, x2))), int(std::floor(std::max(y1, y2)))));
-        painter.fillRect(line & dirty, QColor(colour_));
-        return;
-    }
-    // Other lines are cut along their own direction to a margin around what
+    // Lines are cut along their own direction to a margin around what
     // is being repainted; the cut ends lie outside it, so nothing seen moves.
     const QRectF near = QRectF(dirty).adjusted(-2 * width_, -2 * width_, 2 * width_, 2 * width_);
     if (!ClipSegmentToBox(x1, y1, x2, y2, near.left(), near.top(), near.right(), near.bottom())) return;
@@ -83,6 +77,7 @@ QRegion OverlayLine::footprint() const
     const int pad = width_ / 2 + 2;
     const int top = int(std::floor(std::min(y1, y2))) - pad, bottom = int(std::ceil(std::max(y1, y2))) + pad;
     const double dy = y2 - y1, dx = x2 - x1;
+    // Where the line crosses row y; rows beyond its ends take the end's x.
     auto xAt = [&](double y) { return dy == 0 ? x1 : x1 + dx * std::clamp((y - y1) / dy, 0.0, 1.0); };
     std::vector<QRect> bands;
     for (int from = top; from <= bottom; from += kFootprintBand) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/point.h"
 #include "ui/view/overlay_object.h"
 
 #include <QRgb>
@@ -14,12 +15,14 @@ public:
     float y1() const { return y1_; }
     float x2() const { return x2_; }
     float y2() const { return y2_; }
+    Segment segment() const { return {{x1_, y1_}, {x2_, y2_}}; }
     QRgb colour() const { return colour_; }
     int width() const { return width_; }
 
     void setStart(float x, float y);
     void setEnd(float x, float y);
     void setEnds(float x1, float y1, float x2, float y2);
+    void setSegment(const Segment& s) { setEnds(s.start.x, s.start.y, s.end.x, s.end.y); }
     void setX(float x1, float x2);
     void setColour(QRgb colour);
 

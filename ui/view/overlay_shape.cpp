@@ -1,6 +1,7 @@
 #include "ui/view/overlay_shape.h"
 
 #include "drawing/palette16.h"
+#include "geometry/point.h"
 
 #include <QPainter>
 
@@ -30,9 +31,10 @@ void OverlayShape::paint(QPainter& painter, const QRect&) const
     painter.drawEllipse(Circle(box_));
 }
 
+// A ring far away covers nothing that can be seen.
 QRegion OverlayShape::footprint() const
 {
     const QRectF c = Circle(box_);
-    if (!std::isfinite(c.x() + c.y()) || std::fabs(c.x()) > 1e6 || std::fabs(c.y()) > 1e6) return {};
+    if (!std::isfinite(c.x() + c.y()) || std::fabs(c.x()) > kFar || std::fabs(c.y()) > kFar) return {};
     return QRegion(c.toAlignedRect().adjusted(-2, -2, 2, 2));
 }

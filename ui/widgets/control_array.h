@@ -11,7 +11,6 @@ public:
     Control* operator()(int index) const { return members_.at(index); }
     void add(int index, Control* control) { members_[index] = control; }
     bool contains(int index) const { return members_.count(index) != 0; }
-    int size() const { return int(members_.size()); }
 
     auto begin() const { return members_.begin(); }
     auto end() const { return members_.end(); }
