@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <functional>
+#include <utility>
 
 // The persistent raster image under the drawing area's overlay objects:
 // white background, pixels of the inner area (x right, y down). What is

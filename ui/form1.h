@@ -2,9 +2,9 @@
 
 #include "geometry/angle_measurement.h"
 #include "geometry/figure.h"
-#include "ui/widgets/control_array.h"
-#include "ui/view/drawing_area.h"
 #include "ui/tool_state.h"
+#include "ui/view/drawing_area.h"
+#include "ui/widgets/control_array.h"
 
 #include <QWidget>
 

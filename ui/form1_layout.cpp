@@ -5,12 +5,12 @@
 #include "drawing/palette16.h"
 #include "ui/line_colour_options.h"
 #include "ui/pen_options.h"
-#include "ui/widgets/click_handling.h"
-#include "ui/widgets/compact_indicator_style.h"
-#include "ui/widgets/fonts.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_shape.h"
+#include "ui/widgets/click_handling.h"
+#include "ui/widgets/compact_indicator_style.h"
+#include "ui/widgets/fonts.h"
 #include "ui/widgets/sunken_frame.h"
 
 #include <QApplication>

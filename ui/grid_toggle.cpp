@@ -2,8 +2,8 @@
 #include "ui/form1.h"
 
 #include "drawing/grid_geometry.h"
-#include "ui/widgets/fonts.h"
 #include "ui/view/overlay_line.h"
+#include "ui/widgets/fonts.h"
 
 #include <QPushButton>
 

@@ -3,10 +3,10 @@
 
 #include "ui/line_colour_options.h"
 #include "ui/pen_options.h"
-#include "ui/widgets/fonts.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_shape.h"
+#include "ui/widgets/fonts.h"
 
 #include <QCheckBox>
 #include <QLabel>

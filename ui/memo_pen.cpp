@@ -4,8 +4,8 @@
 
 #include "drawing/palette16.h"
 #include "ui/pen_options.h"
-#include "ui/widgets/fonts.h"
 #include "ui/view/overlay_shape.h"
+#include "ui/widgets/fonts.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -1,8 +1,8 @@
 // Printing the window with the pupil's name, and ending the program.
 #include "ui/form1.h"
 
-#include "ui/view/overlay_label.h"
 #include "ui/platform/print_service.h"
+#include "ui/view/overlay_label.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>

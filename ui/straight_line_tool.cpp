@@ -5,9 +5,9 @@
 
 #include "drawing/palette16.h"
 #include "ui/line_colour_options.h"
-#include "ui/widgets/fonts.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_shape.h"
+#include "ui/widgets/fonts.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -176,7 +176,7 @@ bool DrawingArea::event(QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        // A second finger presses the right button where the mouse is.
+        // Kept for a second finger, which presses the right button there.
         lastPointer_ = static_cast<QMouseEvent*>(event)->position();
         return QWidget::event(event);
     default:
