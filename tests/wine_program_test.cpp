@@ -19,6 +19,22 @@ namespace {
 constexpr QPoint kArea{10, 50};
 constexpr QPoint kPrintButton{980, 608}, kQuitButton{948, 656};
 constexpr QRgb kRed = 0xFFFF0000, kBlack = 0xFF000000;
+const QString kPrintTitle = QStringLiteral("印刷");
+
+// Runs a Windows program of the tests' Wine prefix (WINEPREFIX).
+bool Wine(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("wine"), arguments) == 0;
+}
+
+// Takes the default printer away from the running program. Wine makes the
+// CUPS default its default printer again when the next program starts.
+bool RemoveDefaultPrinter()
+{
+    return Wine({QStringLiteral("reg"), QStringLiteral("delete"),
+                 QStringLiteral("HKCU\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows"),
+                 QStringLiteral("/v"), QStringLiteral("Device"), QStringLiteral("/f")});
+}
 
 // The keyboard and the top-level windows of the X server.
 class XServer {
@@ -41,15 +57,15 @@ public:
         key("Return");
     }
 
-    // Whether a top-level window with this title is on the screen.
-    bool showsWindowTitled(const QString& title)
+    // A top-level window with this title on the screen, or 0.
+    Window windowTitled(const QString& title)
     {
         const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
         const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
         Window root, parent, *children = nullptr;
         unsigned count = 0;
         XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-        bool found = false;
+        Window found = 0;
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes attributes;
             if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
@@ -62,7 +78,7 @@ public:
                                    &data)
                     == Success
                 && data) {
-                found = QString::fromUtf8(reinterpret_cast<char*>(data), int(items)) == title;
+                if (QString::fromUtf8(reinterpret_cast<char*>(data), int(items)) == title) found = children[i];
                 XFree(data);
             }
         }
@@ -132,12 +148,14 @@ TEST_F(WindowsProgram, ARealDragMovesTheVertexAndItsSector)
     ASSERT_GT(redAround(from), 300);
     ASSERT_TRUE(blackNear((from + b) / 2));
 
-    pointer.moveTo(onScreen(kArea + from));
+    // Held a little below the vertex, clear of the letter Ａ over it.
+    const QPoint hold = kArea + from + QPoint(0, 15);
+    pointer.moveTo(onScreen(hold));
     QTest::qWait(100);
     pointer.press();
     for (int step = 1; step <= 10; ++step) {
         QTest::qWait(30);
-        pointer.moveTo(onScreen(kArea + from + (to - from) * step / 10));
+        pointer.moveTo(onScreen(hold + (to - from) * step / 10));
     }
     QTest::qWait(100);
     pointer.release();
@@ -154,16 +172,14 @@ TEST_F(WindowsProgram, PrintsTheWindowWithTheNameOnOneLandscapePage)
     const TestPrintQueue queue = TestPrintQueue::FromEnvironment(whyNoQueue);
     if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
     const int jobsBefore = queue.newestJob();
-    const QString title = QStringLiteral("印刷");
-
     click(kPrintButton);
-    ASSERT_TRUE(waitFor([&] { return server.showsWindowTitled(title); }, 10)) << "no name dialog";
+    ASSERT_TRUE(waitFor([&] { return server.windowTitled(kPrintTitle) != 0; }, 10)) << "no name dialog";
     QTest::qWait(300);
     server.typeLine("taro");
     ASSERT_TRUE(waitFor([&] { return queue.jobsAfter(jobsBefore).size() == 1; }, 30)) << "no job in the queue";
     const int job = queue.jobsAfter(jobsBefore).front();
     ASSERT_TRUE(queue.waitUntilCompleted(job, 60));
-    EXPECT_FALSE(server.showsWindowTitled(title)) << "a message after a print that worked";
+    EXPECT_EQ(server.windowTitled(kPrintTitle), 0u) << "a message after a print that worked";
     const QString pdf = queue.pdfOf(job);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF of job " << job << " in " << queue.pdfDir.toStdString();
     const std::vector<QImage> pages = RenderPdf(pdf, 50);
@@ -189,6 +205,29 @@ TEST_F(WindowsProgram, PrintsTheWindowWithTheNameOnOneLandscapePage)
         }
     EXPECT_GT(darkOnScreen, 30);
     EXPECT_LT(darkestOnPage, 110);
+}
+
+TEST_F(WindowsProgram, WithoutADefaultPrinterTellsWhyAndPrintsNothing)
+{
+    QString whyNoQueue;
+    const TestPrintQueue queue = TestPrintQueue::FromEnvironment(whyNoQueue);
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    const int jobsBefore = queue.newestJob();
+    ASSERT_TRUE(RemoveDefaultPrinter());
+
+    click(kPrintButton);
+    Window dialog = 0;
+    ASSERT_TRUE(waitFor([&] { return (dialog = server.windowTitled(kPrintTitle)) != 0; }, 10)) << "no name dialog";
+    QTest::qWait(300);
+    server.typeLine("taro");
+    // The message comes in a window of its own, with the same title.
+    Window message = 0;
+    EXPECT_TRUE(waitFor([&] { return (message = server.windowTitled(kPrintTitle)) != 0 && message != dialog; }, 10))
+        << "no message";
+    QTest::qWait(2000);
+    EXPECT_TRUE(queue.jobsAfter(jobsBefore).empty()) << "printed without a default printer";
+    server.typeLine("");
+    EXPECT_TRUE(waitFor([&] { return server.windowTitled(kPrintTitle) == 0; }, 5)) << "the message stays";
 }
 
 TEST_F(WindowsProgram, QuitEndsTheProgramWithStatusZero)
