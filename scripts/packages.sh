@@ -1,5 +1,5 @@
 # The Debian packages the program needs to build and run, and those the
-# tests need on top. Sourced by start.sh and test.sh.
+# tests need on top. Sourced by start.sh, test.sh and windows.sh.
 BUILD_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
@@ -11,4 +11,15 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+)
+# The Windows package (scripts/windows.sh): Debian's qt6-base source built
+# with MinGW-w64 against the host's Qt tools, the icon and installer tools;
+# and Wine to run the package's tests.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev perl
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  librsvg2-bin icoutils zip nsis
+)
+WINDOWS_TEST_PACKAGES=(
+  wine wine64 unzip xvfb xauth x11-utils
 )

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and every test, starts the
-# test print queue and runs the whole test suite with CTest: once in the
-# normal build and once in a build with the sanitizers.
+# Installs what is missing, builds the program and every test, makes the
+# Windows package, starts the test print queue and runs the whole test suite
+# with CTest: once in the normal build, with the Windows package under Wine,
+# and once in a build with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+scripts/windows.sh >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_WINDOWS_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 
 # The print tests print to a queue of their own. Where it cannot be set up

@@ -39,3 +39,19 @@ bool PrintedPage::showsNear(QPoint windowPoint, QRgb colour, int reach, int tole
         }
     return false;
 }
+
+double ShareShownAlike(const PrintedPage& printed, const QImage& window)
+{
+    int places = 0, alike = 0;
+    for (int y = 6; y < window.height() - 6; y += 12)
+        for (int x = 6; x < window.width() - 6; x += 12) {
+            const QRgb colour = window.pixel(x, y);
+            bool even = true;
+            for (int dy = -5; dy <= 5 && even; ++dy)
+                for (int dx = -5; dx <= 5 && even; ++dx) even = window.pixel(x + dx, y + dy) == colour;
+            if (!even) continue;
+            ++places;
+            alike += printed.showsNear({x, y}, colour, 0);
+        }
+    return places ? double(alike) / places : 0;
+}

@@ -31,3 +31,7 @@ private:
 };
 
 bool Near(QRgb a, QRgb b, int tolerance);
+
+// The share of the window's evenly coloured places that the page shows in
+// their colour.
+double ShareShownAlike(const PrintedPage& printed, const QImage& window);

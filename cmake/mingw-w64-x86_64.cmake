@@ -1,0 +1,13 @@
+# Cross-compiling for 64-bit Windows with Debian's MinGW-w64. The posix
+# flavour of the compilers, because Qt needs std::thread and its kin.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(ORVANE_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ORVANE_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ORVANE_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${ORVANE_MINGW}-windres)
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${ORVANE_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

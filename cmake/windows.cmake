@@ -1,0 +1,60 @@
+# The Windows program as it ships: orvane.exe with its icon and version
+# information, and beside it everything it loads, so that the installed
+# folder (`cmake --install`) runs on a PC with nothing else installed.
+# scripts/windows.sh strips that folder, zips it and makes the installer.
+enable_language(RC)
+
+set_target_properties(orvane PROPERTIES WIN32_EXECUTABLE ON)
+
+# The icon at the sizes Explorer, the Start menu and the taskbar ask for,
+# rendered from the program's SVG; the largest is kept as PNG inside the .ico.
+find_program(ORVANE_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ORVANE_ICOTOOL icotool REQUIRED)
+set(svg ${PROJECT_SOURCE_DIR}/data/org.orvane.Orvane.svg)
+set(ORVANE_ICON ${CMAKE_BINARY_DIR}/orvane.ico)
+set(pngs)
+foreach(size 16 24 32 48 64 256)
+  set(png ${CMAKE_BINARY_DIR}/icon/${size}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
+    COMMAND ${ORVANE_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg}
+    DEPENDS ${svg} VERBATIM)
+  list(APPEND pngs ${png})
+endforeach()
+list(POP_BACK pngs large)
+add_custom_command(OUTPUT ${ORVANE_ICON}
+  COMMAND ${ORVANE_ICOTOOL} -c -o ${ORVANE_ICON} ${pngs} --raw=${large}
+  DEPENDS ${pngs} ${large} VERBATIM)
+
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/orvane.rc.in ${CMAKE_BINARY_DIR}/orvane.rc @ONLY)
+target_sources(orvane PRIVATE ${CMAKE_BINARY_DIR}/orvane.rc)
+add_custom_target(orvane_icon DEPENDS ${ORVANE_ICON})
+add_dependencies(orvane orvane_icon)
+
+# Qt's libraries and the plugins the program loads: the Windows platform
+# and the Windows style.
+install(FILES
+  $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::PrintSupport>
+  DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+
+# The compiler's runtime, which the program and Qt link.
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know ${dll}")
+  endif()
+  install(FILES ${path} DESTINATION .)
+endforeach()
+
+# Qt's Japanese texts (dialog buttons and the like), from Debian's
+# qt6-translations-l10n: Qt looks for them in translations/ beside the exe.
+find_file(ORVANE_QTBASE_JA qtbase_ja.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+  REQUIRED)
+install(FILES ${ORVANE_QTBASE_JA} DESTINATION translations)
+
+# What scripts/windows.sh needs to name and make the installer.
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/installer.nsi ${CMAKE_BINARY_DIR}/installer.nsi COPYONLY)
+file(WRITE ${CMAKE_BINARY_DIR}/package.env "version=${PROJECT_VERSION}\nicon=${ORVANE_ICON}\n")

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows with MinGW-w64 from Debian's own qt6-base
+# source, of the same version as the Qt the Linux build uses, and prints the
+# folder it is installed in. Built once per machine: the result is kept in
+# ORVANE_WINDOWS_CACHE (default ~/.cache/orvane), under a name made of the Qt
+# version and a digest of the configure options and the toolchain, so a run
+# with the same inputs only prints the folder. Installs nothing: windows.sh
+# installs WINDOWS_PACKAGES of scripts/packages.sh first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+checkout=$PWD
+
+say() { echo "windows-qt: $*" >&2; }
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+toolchain=$checkout/cmake/mingw-w64-x86_64.cmake
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+
+# Only what the program uses: Core, Gui, Widgets and PrintSupport with the
+# Windows platform plugin and style. Debian's source leaves out the Wintab
+# header that tablet events need; a pen still comes through Windows' pointer
+# messages. The 6.4 Windows platform plugin needs OpenGL to compile. Text
+# goes through GDI, Qt 6.4's default there; DirectWrite would bring Direct2D
+# and a second platform plugin along.
+options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF
+  -DQT_BUILD_TESTS=OFF
+  -DFEATURE_tabletevent=OFF
+  -DINPUT_opengl=desktop
+  -DFEATURE_network=OFF
+  -DFEATURE_sql=OFF
+  -DFEATURE_dbus=OFF
+  -DFEATURE_xml=OFF
+  -DFEATURE_concurrent=OFF
+  -DFEATURE_testlib=OFF
+  -DFEATURE_direct2d=OFF
+  -DFEATURE_directwrite=OFF
+  -DFEATURE_vulkan=OFF
+  -DFEATURE_gif=OFF
+  -DFEATURE_ico=OFF
+  -DFEATURE_jpeg=OFF
+  -DFEATURE_system_zlib=OFF
+  -DFEATURE_system_png=OFF
+  -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_harfbuzz=OFF
+)
+key=$( (echo "$version"; printf '%s\n' "${options[@]}"; cat "$toolchain"; x86_64-w64-mingw32-g++-posix -dumpfullversion) \
+  | sha256sum | cut -c1-12)
+cache=${ORVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane}
+prefix=$cache/qt-${version//[^A-Za-z0-9.+-]/_}-mingw-w64-$key
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+mkdir -p "$cache"
+work=$(mktemp -d "$cache/qt-build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+say "building Qt $version for Windows in $work; the result goes to $prefix"
+
+# A private apt configuration whose only sources are the deb-src twins of
+# this machine's deb sources (same URIs, suites and components), so that
+# apt-get source works without touching the system's configuration.
+apt_dir=$work/apt
+mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$list" ] || continue
+  sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$list"
+done >"$apt_dir/derived.list"
+for sources in /etc/apt/sources.list.d/*.sources; do
+  [ -f "$sources" ] || continue
+  awk 'BEGIN { RS = ""; ORS = "\n\n" }
+       tolower($0) ~ /(^|\n)enabled:[ \t]*no/ { next }
+       match($0, /(^|\n)[Tt]ypes:[^\n]*/) {
+         types = substr($0, RSTART, RLENGTH)
+         if (types !~ /[ \t]deb([ \t]|$)/) next
+         sub(/[Tt]ypes:[^\n]*/, "Types: deb-src")
+         print
+       }' "$sources"
+done >"$apt_dir/sources.list.d/derived.sources"
+apt=(-o Dir::Etc::SourceList="$apt_dir/derived.list"
+     -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
+     -o APT::Sandbox::User="$(id -un)")
+apt-get "${apt[@]}" update -q >&2
+(cd "$work" && apt-get "${apt[@]}" source -q "qt6-base=$version" >&2)
+source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+[ -n "$source_dir" ] || { say "apt-get source did not unpack qt6-base"; exit 1; }
+
+rm -rf "$prefix"
+cmake -S "$source_dir" -B "$work/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+  "${options[@]}" >"$work/configure.log" 2>&1 \
+  || { tail -n 60 "$work/configure.log" >&2; say "configuring Qt failed"; exit 1; }
+cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 \
+  || { grep -A 30 -m 3 '^FAILED:' "$work/build.log" >&2; say "building Qt failed"; exit 1; }
+cmake --install "$work/build" >"$work/install.log" 2>&1 \
+  || { tail -n 30 "$work/install.log" >&2; say "installing Qt failed"; exit 1; }
+printf '%s\n' "$version" "${options[@]}" >"$prefix/.complete"
+echo "$prefix"

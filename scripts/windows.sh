@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Makes the Windows package in dist/: orvane-VERSION-windows-x64.zip, a
+# folder with orvane.exe and everything it loads, and orvane-VERSION-setup.exe,
+# its installer. Installs what is missing (with apt-get as root, through sudo
+# otherwise), builds Qt for Windows once per machine (scripts/windows-qt.sh)
+# and cross-compiles the program in build-windows/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/install-packages.sh "${WINDOWS_PACKAGES[@]}"
+
+qt=$(scripts/windows-qt.sh)
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+build=build-windows
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
+source "$build/package.env"
+
+name=orvane-$version-windows-x64
+stage=$build/stage
+rm -rf "$stage"
+cmake --install "$build" --prefix "$stage/$name" >/dev/null
+find "$stage/$name" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+
+mkdir -p dist
+zip_file=dist/$name.zip
+rm -f "$zip_file"
+(cd "$stage" && zip -q -r -9 -X "$OLDPWD/$zip_file" "$name")
+
+# What the installer copies and the uninstaller removes, file by file.
+lists=$stage/lists
+mkdir -p "$lists"
+program=$(cd "$stage/$name" && pwd)
+(
+  cd "$program"
+  find . -type d | sort | while read -r dir; do
+    dir=${dir#.}
+    dir=${dir#/}
+    out='$INSTDIR'${dir:+\\${dir//\//\\}}
+    echo "SetOutPath \"$out\""
+    find "./$dir" -maxdepth 1 -type f | sort | while read -r file; do echo "File \"$program/${file#./}\""; done
+  done
+) >"$lists/install.nsh"
+(
+  cd "$program"
+  find . -type f | sort | while read -r file; do
+    file=${file#./}
+    echo "Delete \"\$INSTDIR\\${file//\//\\}\""
+  done
+  find . -mindepth 1 -type d | sort -r | while read -r dir; do
+    dir=${dir#./}
+    echo "RMDir \"\$INSTDIR\\${dir//\//\\}\""
+  done
+) >"$lists/uninstall.nsh"
+setup=dist/orvane-$version-setup.exe
+makensis -V2 -DVERSION="$version" -DICON="$icon" -DLISTS="$PWD/$lists" -DSIZE_KB="$(du -sk "$program" | cut -f1)" \
+  -DOUTFILE="$PWD/$setup" "$build/installer.nsi"
+
+ls -l "$zip_file" "$setup"

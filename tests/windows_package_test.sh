@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Windows package as scripts/windows.sh leaves it: the zip holds one
+# folder with orvane.exe (carrying its icon and version) and what it loads,
+# stripped, in under 30 MiB; the installer, run silently in the tests' Wine
+# prefix, puts exactly those files under Program Files with an uninstaller,
+# a Start-menu entry and an entry in the list of installed programs; the
+# uninstaller, run silently, removes them all again.
+#
+# Usage: windows_package_test.sh ZIP SETUP VERSION (WINEPREFIX names the prefix)
+set -euo pipefail
+zip=$1 setup=$2 version=$3
+name=三角形の内角
+key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane'
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+unset DISPLAY
+
+# --- The zip ----------------------------------------------------------------
+size=$(stat -c %s "$zip")
+echo "zip: $(basename "$zip"), $size bytes; installer: $(basename "$setup"), $(stat -c %s "$setup") bytes"
+[ "$size" -lt $((30 * 1024 * 1024)) ] || fail "the zip has $size bytes, 30 MiB or more"
+unzip -q "$zip" -d "$scratch/zip"
+folder=$scratch/zip/orvane-$version-windows-x64
+[ -d "$folder" ] || fail "the zip does not hold the folder orvane-$version-windows-x64"
+expected="Qt6Core.dll
+Qt6Gui.dll
+Qt6PrintSupport.dll
+Qt6Widgets.dll
+libgcc_s_seh-1.dll
+libstdc++-6.dll
+libwinpthread-1.dll
+orvane.exe
+platforms/qwindows.dll
+styles/qwindowsvistastyle.dll
+translations/qtbase_ja.qm"
+files=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$files" = "$expected" ] || fail "the zip's folder holds:
+$files
+instead of:
+$expected"
+for binary in $(cd "$folder" && find . -name '*.exe' -o -name '*.dll'); do
+  ! x86_64-w64-mingw32-objdump -h "$folder/$binary" | grep -q '\.debug_' || fail "$binary is not stripped"
+done
+exe=$folder/orvane.exe
+wrestool -l "$exe" | grep -q -- '--type=14' || fail "orvane.exe carries no icon"
+hex() { od -An -tx1 -v | tr -d ' \n'; }
+resource=$(wrestool -x --raw --type=16 "$exe" | hex)
+for text in "$version" "$name"; do
+  [[ $resource == *"$(printf %s "$text" | iconv -f UTF-8 -t UTF-16LE | hex)"* ]] \
+    || fail "orvane.exe's version information does not hold $text"
+done
+
+# --- The installer and the uninstaller in Wine ---------------------------------
+drive=$WINEPREFIX/drive_c
+installed=$drive/Program\ Files/Orvane
+link=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/$name.lnk
+registry() {  # the uninstall entry as regedit exports it, or nothing
+  rm -f "$scratch/entry.reg"
+  wine regedit /E "$(winepath -w "$scratch/entry.reg")" "$key" >/dev/null 2>&1 || true
+  wineserver --wait
+  [ -f "$scratch/entry.reg" ] && iconv -f UTF-16LE -t UTF-8 "$scratch/entry.reg" | tr -d '\r'
+}
+
+wine "$setup" /S || fail "the silent install ended with status $?"
+wineserver --wait
+[ -f "$installed/orvane.exe" ] || fail "orvane.exe is not under Program Files"
+[ -f "$installed/uninstall.exe" ] || fail "no uninstaller beside orvane.exe"
+installed_files=$(cd "$installed" && find . -type f ! -name uninstall.exe | sed 's|^\./||' | LC_ALL=C sort)
+[ "$installed_files" = "$expected" ] || fail "the install holds:
+$installed_files"
+for file in $expected; do cmp -s "$folder/$file" "$installed/$file" || fail "the installed $file is not the zip's"; done
+[ -f "$link" ] || fail "no Start-menu entry $name"
+entry=$(registry)
+grep -q "\"DisplayName\"=\"$name\"" <<<"$entry" || fail "no installed-programs entry named $name:
+$entry"
+grep -q "\"DisplayVersion\"=\"$version\"" <<<"$entry" || fail "the installed-programs entry is not of version $version"
+grep -qF '"QuietUninstallString"="\"C:\\Program Files\\Orvane\\uninstall.exe\" /S"' <<<"$entry" \
+  || fail "the installed-programs entry does not uninstall silently with uninstall.exe /S"
+
+# The uninstaller runs a copy of itself, so wait for every process of the prefix.
+wine "$installed/uninstall.exe" /S || fail "the silent uninstall ended with status $?"
+wineserver --wait
+[ ! -e "$installed" ] || fail "the uninstall left $(cd "$installed" && find . | tr '\n' ' ')"
+[ ! -e "$link" ] || fail "the uninstall left the Start-menu entry"
+[ -z "$(registry)" ] || fail "the uninstall left the installed-programs entry"
+
+if [ $failures -ne 0 ]; then
+  echo "$failures failed" >&2
+  exit 1
+fi
+echo "the Windows package installs and uninstalls"

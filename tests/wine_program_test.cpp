@@ -1,0 +1,241 @@
+// The Windows program from its zip, run by Wine on an X server and driven
+// by the server's own pointer and keyboard: a drag of a vertex, a print
+// with a name into the test queue, and the end by 終了.
+#include "print_queue.h"
+#include "printed_page.h"
+#include "program_window.h"
+#include "real_pointer.h"
+
+#include <QFile>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// The inner top-left corner of the drawing area in the window's client
+// area: the origin of the figure's coordinates.
+constexpr QPoint kArea{10, 50};
+constexpr QPoint kPrintButton{980, 608}, kQuitButton{948, 656};
+constexpr QRgb kRed = 0xFFFF0000, kBlack = 0xFF000000;
+const QString kPrintTitle = QStringLiteral("印刷");
+
+// Runs a Windows program of the tests' Wine prefix (WINEPREFIX).
+bool Wine(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("wine"), arguments) == 0;
+}
+
+// Takes the default printer away from the running program. Wine makes the
+// CUPS default its default printer again when the next program starts.
+bool RemoveDefaultPrinter()
+{
+    return Wine({QStringLiteral("reg"), QStringLiteral("delete"),
+                 QStringLiteral("HKCU\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows"),
+                 QStringLiteral("/v"), QStringLiteral("Device"), QStringLiteral("/f")});
+}
+
+// The keyboard and the top-level windows of the X server.
+class XServer {
+public:
+    XServer()
+        : display_(XOpenDisplay(nullptr))
+    {
+    }
+    ~XServer()
+    {
+        if (display_) XCloseDisplay(display_);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Types ASCII letters, digits and blanks, then Return.
+    void typeLine(const char* text)
+    {
+        for (const char* c = text; *c; ++c) key(*c == ' ' ? "space" : std::string(1, *c).c_str());
+        key("Return");
+    }
+
+    // A top-level window with this title on the screen, or 0.
+    Window windowTitled(const QString& title)
+    {
+        const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            Atom type;
+            int format;
+            unsigned long items, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, children[i], name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                                   &data)
+                    == Success
+                && data) {
+                if (QString::fromUtf8(reinterpret_cast<char*>(data), int(items)) == title) found = children[i];
+                XFree(data);
+            }
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+private:
+    void key(const char* keysym)
+    {
+        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XFlush(display_);
+        QTest::qWait(30);
+    }
+
+    Display* display_;
+};
+
+class WindowsProgram : public ProgramWindow {
+protected:
+    QPoint onScreen(QPoint inClient) const { return client.topLeft() + inClient; }
+    void click(QPoint inClient)
+    {
+        pointer.moveTo(onScreen(inClient));
+        QTest::qWait(100);
+        pointer.press();
+        QTest::qWait(50);
+        pointer.release();
+    }
+    // Red pixels, the colour of the sector at A, in a square of the screen
+    // around a point of the drawing area.
+    int redAround(QPoint inArea)
+    {
+        const QImage shot = grab();
+        int red = 0;
+        for (int y = -45; y <= 45; ++y)
+            for (int x = -45; x <= 45; ++x) red += shot.pixel(kArea + inArea + QPoint(x, y)) == kRed;
+        return red;
+    }
+    bool blackNear(QPoint inArea)
+    {
+        const QImage shot = grab();
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                if (shot.pixel(kArea + inArea + QPoint(x, y)) == kBlack) return true;
+        return false;
+    }
+    template <typename Condition>
+    static bool waitFor(Condition condition, int seconds)
+    {
+        for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+            if (condition()) return true;
+            QTest::qWait(100);
+        }
+        return condition();
+    }
+
+    RealPointer pointer;
+    XServer server;
+};
+
+TEST_F(WindowsProgram, ARealDragMovesTheVertexAndItsSector)
+{
+    const QPoint from{450, 200}, to{550, 250}, b{150, 500};
+    ASSERT_GT(redAround(from), 300);
+    ASSERT_TRUE(blackNear((from + b) / 2));
+
+    // Held a little below the vertex, clear of the letter Ａ over it.
+    const QPoint hold = kArea + from + QPoint(0, 15);
+    pointer.moveTo(onScreen(hold));
+    QTest::qWait(100);
+    pointer.press();
+    for (int step = 1; step <= 10; ++step) {
+        QTest::qWait(30);
+        pointer.moveTo(onScreen(hold + (to - from) * step / 10));
+    }
+    QTest::qWait(100);
+    pointer.release();
+
+    EXPECT_TRUE(waitFor([&] { return redAround(to) > 300; }, 5)) << "no sector at the vertex's new place";
+    EXPECT_EQ(redAround(from), 0) << "the sector stayed at the vertex's old place";
+    EXPECT_TRUE(blackNear((to + b) / 2)) << "side AB does not follow the vertex";
+    EXPECT_FALSE(blackNear((from + b) / 2 + QPoint(7, 0))) << "side AB stayed where it was";
+}
+
+TEST_F(WindowsProgram, PrintsTheWindowWithTheNameOnOneLandscapePage)
+{
+    QString whyNoQueue;
+    const TestPrintQueue queue = TestPrintQueue::FromEnvironment(whyNoQueue);
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    const int jobsBefore = queue.newestJob();
+    click(kPrintButton);
+    ASSERT_TRUE(waitFor([&] { return server.windowTitled(kPrintTitle) != 0; }, 10)) << "no name dialog";
+    QTest::qWait(300);
+    server.typeLine("taro");
+    ASSERT_TRUE(waitFor([&] { return queue.jobsAfter(jobsBefore).size() == 1; }, 30)) << "no job in the queue";
+    const int job = queue.jobsAfter(jobsBefore).front();
+    ASSERT_TRUE(queue.waitUntilCompleted(job, 60));
+    EXPECT_EQ(server.windowTitled(kPrintTitle), 0u) << "a message after a print that worked";
+    const QString pdf = queue.pdfOf(job);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF of job " << job << " in " << queue.pdfDir.toStdString();
+    const std::vector<QImage> pages = RenderPdf(pdf, 50);
+    QFile::remove(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+
+    // The window as the screen shows it now, with the name.
+    const QImage window = grab();
+    const PrintedPage printed(pages[0], window.size());
+    EXPECT_NEAR(printed.uprightAspect(), 1024.0 / 687.0, 0.03);
+    const QRect content = printed.content(), page = pages[0].rect();
+    EXPECT_GE(std::max(content.width(), content.height()), 0.97 * std::max(page.width(), page.height()));
+    EXPECT_GE(ShareShownAlike(printed, window), 0.97);
+    EXPECT_TRUE(printed.showsNear({458, 260}, kRed));
+    // The name: dark writing at the top left of the drawing area, on the
+    // screen and on the page.
+    const QRect label(kArea + QPoint(8, 8), QSize(60, 14));
+    int darkOnScreen = 0, darkestOnPage = 255;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) {
+            darkOnScreen += qGray(window.pixel(x, y)) < 100;
+            darkestOnPage = std::min(darkestOnPage, qGray(pages[0].pixel(printed.at({x, y}))));
+        }
+    EXPECT_GT(darkOnScreen, 30);
+    EXPECT_LT(darkestOnPage, 110);
+}
+
+TEST_F(WindowsProgram, WithoutADefaultPrinterTellsWhyAndPrintsNothing)
+{
+    QString whyNoQueue;
+    const TestPrintQueue queue = TestPrintQueue::FromEnvironment(whyNoQueue);
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    const int jobsBefore = queue.newestJob();
+    ASSERT_TRUE(RemoveDefaultPrinter());
+
+    click(kPrintButton);
+    Window dialog = 0;
+    ASSERT_TRUE(waitFor([&] { return (dialog = server.windowTitled(kPrintTitle)) != 0; }, 10)) << "no name dialog";
+    QTest::qWait(300);
+    server.typeLine("taro");
+    // The message comes in a window of its own, with the same title.
+    Window message = 0;
+    EXPECT_TRUE(waitFor([&] { return (message = server.windowTitled(kPrintTitle)) != 0 && message != dialog; }, 10))
+        << "no message";
+    QTest::qWait(2000);
+    EXPECT_TRUE(queue.jobsAfter(jobsBefore).empty()) << "printed without a default printer";
+    server.typeLine("");
+    EXPECT_TRUE(waitFor([&] { return server.windowTitled(kPrintTitle) == 0; }, 5)) << "the message stays";
+}
+
+TEST_F(WindowsProgram, QuitEndsTheProgramWithStatusZero)
+{
+    click(kQuitButton);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace
