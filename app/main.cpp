@@ -1,3 +1,4 @@
+#include "app/platform_start.h"
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -9,7 +10,8 @@ int main(int argc, char* argv[])
     // The installed desktop entry, so that desktops pair the window with it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    PrepareFonts();
     Form1 window;
-    window.show();
+    ShowMainWindow(window);
     return QApplication::exec();
 }

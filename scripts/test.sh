@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and every test, makes the
-# Windows package, starts the test print queue and runs the whole test suite
-# with CTest: once in the normal build, with the Windows package under Wine,
-# and once in a build with the sanitizers.
+# Windows package (scripts/windows.sh) and the web page (scripts/web.sh),
+# starts the test print queue and runs the whole test suite with CTest: once
+# in the normal build, with the Windows package under Wine and the page in
+# Chromium, and once in a build with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 
 scripts/windows.sh >/dev/null
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_WINDOWS_TESTS=ON >/dev/null
+scripts/web.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_WINDOWS_TESTS=ON -DORVANE_WEB_PAGE="$PWD/dist/web" >/dev/null
 cmake --build build -j"$(nproc)"
 
 # The print tests print to a queue of their own. Where it cannot be set up
@@ -28,8 +30,10 @@ fi
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
 # The whole suite once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer: any report fails the run.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_SANITIZE=ON -DORVANE_BENCHMARK=OFF >/dev/null
+# UndefinedBehaviorSanitizer: any report fails the run. The page's tests,
+# which run no code of this build, are not run again.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_SANITIZE=ON -DORVANE_BENCHMARK=OFF \
+  -DORVANE_WEB_PAGE= >/dev/null
 cmake --build build-sanitize -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt"

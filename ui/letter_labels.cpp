@@ -2,9 +2,9 @@
 // drawing area puts the letter roughly centred on the pointer.
 #include "ui/form1.h"
 
+#include "ui/platform/letter_drag.h"
 #include "ui/view/overlay_label.h"
 
-#include <QDrag>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -43,11 +43,7 @@ void Form1::StartLetterDrag(OverlayLabel& letter)
 {
     auto* mime = new QMimeData;
     mime->setData(DrawingArea::kDragFormat, QStringLiteral("%1:%2").arg(letter.name()).arg(letter.index()).toUtf8());
-    auto* drag = new QDrag(gamen);
-    drag->setMimeData(mime);
-    drag->setPixmap(LetterImage(letter, devicePixelRatioF()));
-    drag->setHotSpot(QPoint(int(kDropOffsetX), int(kDropOffsetY)));
-    drag->exec(Qt::MoveAction);
+    RunLetterDrag(gamen, mime, LetterImage(letter, devicePixelRatioF()), QPoint(int(kDropOffsetX), int(kDropOffsetY)));
 }
 
 void Form1::GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y)

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds Qt for WebAssembly once per machine: qtbase from Debian's qt6-base
+# source package, compiled with Debian's emscripten, installed into a cache
+# outside the checkout. Installs nothing: the caller installs WEB_PACKAGES of
+# scripts/packages.sh first.
+#
+# The cache is ORVANE_CACHE (default ${XDG_CACHE_HOME:-$HOME/.cache}/orvane).
+# Each build lies in a folder named by the Qt source version and a digest of
+# everything that shapes it (configure options, emscripten version), so a
+# change of either builds afresh beside the old one.
+#
+# Prints two lines on stdout, the shell assignments the program's build needs:
+#   QT_WASM=<installed Qt>  EMSDK=<emsdk-shaped folder of Debian's emscripten>
+# Everything else goes to stderr.
+set -euo pipefail
+
+QT_SOURCE_PACKAGE=qt6-base
+QT_VERSION=6.4.2
+CONFIGURE_OPTIONS=(
+  -release -static
+  -no-feature-thread -no-rpath
+  -no-feature-network -no-feature-sql -no-feature-dbus -no-feature-xml
+  -no-feature-testlib -no-feature-concurrent
+  -nomake examples -nomake tests
+)
+
+cache=${ORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane}
+say() { echo "qt-wasm: $*" >&2; }
+
+# Emscripten's tools run on Debian's own Python, whatever python3 PATH finds.
+export EMSDK_PYTHON=/usr/bin/python3
+# Emscripten's last JavaScript pass needs acorn, which Debian keeps here.
+export NODE_PATH=/usr/share/nodejs
+
+# Qt's CMake helpers find emscripten through an emsdk-shaped folder: EMSDK
+# names it, its .emscripten gives the root below it, and that root holds
+# emcc, em++ and the rest of emscripten.
+emsdk="$cache/emsdk"
+emroot="$emsdk/upstream/emscripten"
+mkdir -p "$emroot"
+for entry in /usr/share/emscripten/* /usr/share/emscripten/.emscripten; do
+  ln -sfn "$entry" "$emroot/$(basename "$entry")"
+done
+for tool in emcc em++ emar emranlib emcmake emconfigure emmake; do
+  ln -sfn "/usr/bin/$tool" "$emroot/$tool"
+done
+echo "EMSCRIPTEN_ROOT = '/upstream/emscripten'" >"$emsdk/.emscripten"
+export EMSDK="$emsdk"
+
+emscripten_version=$(cat /usr/share/emscripten/emscripten-version.txt)
+key=$(printf '%s\n' "$QT_VERSION" "emscripten $emscripten_version" "${CONFIGURE_OPTIONS[@]}" | sha256sum | cut -c1-12)
+prefix="$cache/qt-$QT_VERSION-wasm-$key"
+
+if [ ! -e "$prefix/.built" ]; then
+  work="$cache/build-qt-$QT_VERSION-wasm-$key"
+  rm -rf "$work" "$prefix"
+  mkdir -p "$work"
+
+  # The source through apt with a configuration of its own: the machine's
+  # Debian archives as deb-src entries, lists kept in the work folder, so
+  # the system's apt set-up stays as it is and no root is needed.
+  apt_dir="$work/apt"
+  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  : >"$apt_dir/sources.list"
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$sources" ] || continue
+    sed -n 's/^Types:.*\bdeb\b.*/Types: deb-src/;p' "$sources" >"$apt_dir/parts/$(basename "$sources")"
+  done
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$list" ] || continue
+    sed -n 's/^deb\s/deb-src /p' "$list" >>"$apt_dir/sources.list"
+  done
+  apt_options=(
+    -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+    -o APT::Sandbox::User="$(id -un)"
+  )
+  say "fetching the $QT_SOURCE_PACKAGE $QT_VERSION source"
+  apt-get -q "${apt_options[@]}" update >&2 || say "some archives gave no source lists; going on with the others"
+  source_version=$(apt-cache "${apt_options[@]}" showsrc "$QT_SOURCE_PACKAGE" |
+    sed -n "s/^Version: \($QT_VERSION[^ ]*\)$/\1/p" | sort -V | tail -n1)
+  [ -n "$source_version" ] || { say "no $QT_SOURCE_PACKAGE $QT_VERSION source in the machine's Debian archives"; exit 1; }
+  (cd "$work" && apt-get -q "${apt_options[@]}" source "$QT_SOURCE_PACKAGE=$source_version" >&2)
+  source_dir=$(find "$work" -maxdepth 1 -type d -name "$QT_SOURCE_PACKAGE-$QT_VERSION*" | head -n1)
+
+  say "building Qt $source_version for WebAssembly into $prefix"
+  mkdir -p "$work/build"
+  TIMEFORMAT="qt-wasm: Qt built in %0R s (CPU: %0U s user, %0S s system)"
+  time (
+    cd "$work/build"
+    "$source_dir/configure" -prefix "$prefix" -platform wasm-emscripten -qt-host-path /usr \
+      "${CONFIGURE_OPTIONS[@]}" -- -G Ninja -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" >&2
+    cmake --build . --parallel "$(nproc)" >&2
+    cmake --install . >&2
+  )
+  echo "$source_version" >"$prefix/.built"
+  rm -rf "$work"
+fi
+
+echo "QT_WASM=$prefix"
+echo "EMSDK=$emsdk"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the program as a web page: installs what is missing, builds Qt for
+# WebAssembly if this machine has not built it yet (scripts/qt-wasm.sh),
+# builds the program with it in build-web/ and leaves in dist/web/ a folder
+# that any web server can serve as it is. Prints the page's files with their
+# sizes as served compressed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+
+eval "$(scripts/qt-wasm.sh)"
+export EMSDK EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
+
+TIMEFORMAT="web: the program built in %0R s (CPU: %0U s user, %0S s system)"
+time {
+  "$QT_WASM/bin/qt-cmake" -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-web --target orvane
+}
+
+page=dist/web
+rm -rf "$page"
+mkdir -p "$page/fonts"
+cp web/index.html web/manifest.webmanifest "$page/"
+cp build-web/bin/orvane.js build-web/bin/orvane.wasm "$page/"
+cp data/org.orvane.Orvane.svg "$page/icon.svg"
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" data/org.orvane.Orvane.svg -o "$page/icon-$size.png"
+done
+# The window's Gothic face whole, as the pupil may type any name; of the
+# Mincho face only the nine letters.
+cp /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$page/fonts/ipagp.ttf"
+/usr/bin/python3 scripts/letter-font.py /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf "$page/fonts/letters.ttf"
+cp web/fonts-README.txt "$page/fonts/README.txt"
+zcat -f /usr/share/doc/fonts-ipafont-gothic/copyright >"$page/fonts/LICENSE.txt"
+
+# The service worker caches every file of the page, under a version that
+# changes with any of them.
+files=$(cd "$page" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+version=$(cd "$page" && sha256sum $files | sha256sum | cut -c1-16)
+list=$( (echo "./"; echo "$files") | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" web/service-worker.js >"$page/service-worker.js"
+
+echo "web: $page/ (compressed as gzip -9 serves it):"
+total=0
+for file in $(cd "$page" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); do
+  size=$(gzip -9c "$page/$file" | wc -c)
+  total=$((total + size))
+  printf '  %-24s %10d bytes, %10d compressed\n' "$file" "$(stat -c %s "$page/$file")" "$size"
+done
+awk -v total="$total" 'BEGIN { printf "web: the whole page downloads in %d bytes (%.2f MiB) compressed\n", total, total / 1048576 }'

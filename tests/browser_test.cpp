@@ -1,0 +1,445 @@
+// The web page of scripts/web.sh in Debian's Chromium: served from its
+// folder (ORVANE_WEB_PAGE) on 127.0.0.1 by a static server, driven by the
+// browser's own pointer and touch input, read back from the page's pixels.
+// What the page shows is held against the desktop program's window, made
+// here on the offscreen platform and driven through the same steps.
+#include "devtools_browser.h"
+#include "ui/form1.h"
+#include "ui/view/overlay_label.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr QRgb kHeadingBackground = 0x008000;
+constexpr QRgb kWindowBackground = 0xC0FFC0;
+constexpr QRgb kSectorColours[] = {0xFF0000, 0x00FFFF, 0x00FF00};  // at Ａ, Ｂ, Ｃ
+
+const QRect kHeading(8, 8, 180, 29);
+// The four readouts with their names and degree signs.
+const QRect kReadouts(856, 128, 168, 176);
+const QRect kDrawingArea(10, 50, 834, 626);
+
+QRgb Rgb(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+// The pixels of a box that are not its background: its text's ink.
+QImage Ink(const QImage& image, const QRect& box, QRgb background)
+{
+    QImage ink(box.size(), QImage::Format_Mono);
+    ink.fill(0);
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) {
+            const QRgb c = image.pixel(box.x() + x, box.y() + y);
+            const int d = std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background))
+                        + std::abs(qBlue(c) - qBlue(background));
+            if (d > 192) ink.setPixel(x, y, 1);
+        }
+    return ink;
+}
+
+// How well two ink masks cover each other (intersection over union), with
+// one allowed to shift by a pixel: two renderings of the same text by the
+// same font differ only in their anti-aliased edges.
+double InkOverlap(const QImage& a, const QImage& b)
+{
+    double best = 0;
+    bool anyInk = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int both = 0, either = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const int bx = x + dx, by = y + dy;
+                    const bool inB = bx >= 0 && by >= 0 && bx < b.width() && by < b.height() && b.pixelIndex(bx, by);
+                    const bool inA = a.pixelIndex(x, y);
+                    both += inA && inB;
+                    either += inA || inB;
+                }
+            if (either) best = std::max(best, double(both) / either);
+            anyInk = anyInk || either;
+        }
+    return anyInk ? best : 1;
+}
+
+int CountColour(const QImage& image, const QRect& box, QRgb colour)
+{
+    int count = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) count += Rgb(image, x, y) == colour;
+    return count;
+}
+
+// The desktop program's window, the reference for what the page must show.
+class DesktopWindow {
+public:
+    DesktopWindow()
+    {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        window = form.windowHandle();
+    }
+    QPoint at(QPoint inArea) const { return form.gamen->mapTo(&form, inArea); }
+    void drag(const QList<QPoint>& path)
+    {
+        QTest::mousePress(window, Qt::LeftButton, {}, at(path.first()));
+        for (qsizetype i = 1; i < path.size(); ++i) QTest::mouseMove(window, at(path[i]));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(path.last()));
+    }
+    void click(QWidget* control)
+    {
+        const QPoint local = qobject_cast<QCheckBox*>(control) ? QPoint(7, control->height() / 2) : control->rect().center();
+        QTest::mouseClick(window, Qt::LeftButton, {}, control->mapTo(&form, local));
+    }
+    QImage image()
+    {
+        QCoreApplication::processEvents();
+        return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    Form1 form;
+    QWindow* window = nullptr;
+};
+
+// Presses, moves in steps of at most 5 pixels, and the release point.
+QList<QPoint> Path(QPoint from, QPoint to)
+{
+    QList<QPoint> path{from};
+    const QPoint d = to - from;
+    const int steps = std::max(1, std::max(std::abs(d.x()), std::abs(d.y())) / 5);
+    for (int i = 1; i <= steps; ++i) path.append(from + d * i / steps);
+    return path;
+}
+
+// python3's static file server on a port of its own, on 127.0.0.1 only.
+class PageServer {
+public:
+    explicit PageServer(const QString& folder, int port = 0)
+    {
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                      {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                       QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), folder});
+        const QRegularExpression serving(QStringLiteral("port (\\d+)"));
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        while (port_ == 0 && clock.elapsed() < 10000 && server_.waitForReadyRead(1000)) {
+            said += server_.readAll();
+            const auto match = serving.match(QString::fromUtf8(said));
+            if (match.hasMatch()) port_ = match.captured(1).toInt();
+        }
+    }
+    ~PageServer()
+    {
+        server_.kill();
+        server_.waitForFinished();
+    }
+    int port() const { return port_; }
+
+private:
+    QProcess server_;
+    int port_ = 0;
+};
+
+class Page : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QString(qEnvironmentVariable("ORVANE_WEB_PAGE"));
+        server = new PageServer(*folder);
+        browser = new DevToolsBrowser;
+        if (!browser->started() || server->port() == 0) return;
+        for (const char* domain : {"Page.enable", "Runtime.enable", "Network.enable"})
+            browser->call(QString::fromLatin1(domain));
+        // The first visit, with nothing cached: what a pupil waits for.
+        QElapsedTimer clock;
+        clock.start();
+        browser->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url()}});
+        if (!waitForWindow()) return;
+        const qint64 startMs = clock.elapsed();
+        qint64 compressed = 0;
+        QStringList files;
+        for (const QJsonObject& response : browser->takeEvents(QStringLiteral("Network.responseReceived"))) {
+            const QString path = QUrl(response[QStringLiteral("response")][QStringLiteral("url")].toString()).path();
+            QFile file(*folder + (path == QLatin1String("/") ? QStringLiteral("/index.html") : path));
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            if (files.contains(path)) continue;
+            files.append(path);
+            compressed += qCompress(file.readAll(), 9).size() + 14;  // a gzip stream's header and trailer
+        }
+        std::printf("page_first_start_ms = %lld  (from the request to the first drawn window)\n", startMs);
+        std::printf("page_download_bytes_compressed = %lld  (%.2f MiB as gzip -9, %lld files: %s)\n", compressed,
+                    compressed / 1048576.0, qlonglong(files.size()), qPrintable(files.join(QLatin1Char(' '))));
+        firstVisitDone = true;
+    }
+    static void TearDownTestSuite()
+    {
+        delete browser;
+        delete server;
+        delete folder;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder->isEmpty()) << "ORVANE_WEB_PAGE names no page (scripts/web.sh builds it)";
+        ASSERT_TRUE(QFile::exists(*folder + QStringLiteral("/index.html"))) << qPrintable(*folder);
+        ASSERT_NE(server->port(), 0) << "the static server did not start";
+        ASSERT_TRUE(browser->started()) << qPrintable(browser->failure());
+        ASSERT_TRUE(firstVisitDone) << "the page did not show the window";
+        browser->call(QStringLiteral("Page.reload"));
+        ASSERT_TRUE(waitForWindow()) << "the page did not show the window again";
+    }
+
+    static QString url() { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
+
+    // Waits until the window is drawn: its heading's dark green is shown.
+    static bool waitForWindow(int timeoutMs = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            const QJsonValue box =
+                browser->evaluate(QStringLiteral("(() => { const r = document.getElementById('screen');"
+                                                 " if (!r) return null; const b = r.getBoundingClientRect();"
+                                                 " return [b.x, b.y]; })()"));
+            if (box.isArray()) {
+                origin = QPoint(box[0].toInt(), box[1].toInt());
+                const QImage heading = browser->screenshot(kHeading.translated(origin));
+                if (!heading.isNull() && CountColour(heading, heading.rect(), kHeadingBackground) > heading.width() * 8)
+                    return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    // The window as the page shows it now.
+    QImage shown()
+    {
+        QTest::qWait(100);  // the page draws at its next animation frame
+        return browser->screenshot(QRect(origin, QSize(Form1::kClientWidth, Form1::kClientHeight)));
+    }
+    QPointF onPage(QPoint inArea) const { return QPointF(origin + kDrawingArea.topLeft() + inArea); }
+
+    void pointerDrag(const QList<QPoint>& path)
+    {
+        browser->mouse(QStringLiteral("mouseMoved"), onPage(path.first()), 0);
+        browser->mouse(QStringLiteral("mousePressed"), onPage(path.first()), 1);
+        for (qsizetype i = 1; i < path.size(); ++i) browser->mouse(QStringLiteral("mouseMoved"), onPage(path[i]), 1);
+        browser->mouse(QStringLiteral("mouseReleased"), onPage(path.last()), 0);
+    }
+    void touchDrag(const QList<QPoint>& path)
+    {
+        browser->touch(QStringLiteral("touchStart"), {onPage(path.first())});
+        for (qsizetype i = 1; i < path.size(); ++i) browser->touch(QStringLiteral("touchMove"), {onPage(path[i])});
+        browser->touch(QStringLiteral("touchEnd"), {});
+    }
+    void drag(bool byTouch, const QList<QPoint>& path) { byTouch ? touchDrag(path) : pointerDrag(path); }
+    // A tap or a click on a control of the window, where the desktop reference clicks it.
+    void press(bool byTouch, QWidget* control)
+    {
+        const QPoint local = qobject_cast<QCheckBox*>(control) ? QPoint(7, control->height() / 2) : control->rect().center();
+        const QPointF at = QPointF(origin + control->mapTo(control->window(), local));
+        if (byTouch) {
+            browser->touch(QStringLiteral("touchStart"), {at});
+            browser->touch(QStringLiteral("touchEnd"), {});
+        } else {
+            browser->mouse(QStringLiteral("mouseMoved"), at, 0);
+            browser->mouse(QStringLiteral("mousePressed"), at, 1);
+            browser->mouse(QStringLiteral("mouseReleased"), at, 0);
+        }
+    }
+
+    static inline QString* folder = nullptr;
+    static inline PageServer* server = nullptr;
+    static inline DevToolsBrowser* browser = nullptr;
+    static inline bool firstVisitDone = false;
+    static inline QPoint origin;
+};
+
+// The page shows what the desktop window shows: the drawing area pixel for
+// pixel (the canvas, the grid, the lines, the sectors), and wherever text
+// stands, the same glyphs of the same fonts, anti-aliased alike or nearly.
+void ExpectSameWindow(const QImage& page, DesktopWindow& desktop, const char* when)
+{
+    const QImage reference = desktop.image();
+    QRegion letters;
+    for (int i = 0; i < 9; ++i) {
+        const OverlayLabel* letter = desktop.form.Label2(i);
+        if (!letter->isVisible()) continue;
+        // Bold made from a regular face spreads a pixel past the letter's box.
+        const QRect box = letter->box().toAlignedRect().adjusted(-1, -1, 2, 2).translated(kDrawingArea.topLeft()) & kDrawingArea;
+        letters += box;
+        EXPECT_GT(InkOverlap(Ink(page, box, 0xFFFFFF), Ink(reference, box, 0xFFFFFF)), 0.8)
+            << when << ": letter " << qPrintable(letter->text());
+    }
+    int different = 0;
+    QString where;
+    for (int y = kDrawingArea.top(); y <= kDrawingArea.bottom(); ++y)
+        for (int x = kDrawingArea.left(); x <= kDrawingArea.right(); ++x)
+            if (!letters.contains(QPoint(x, y)) && Rgb(page, x, y) != Rgb(reference, x, y)) {
+                if (++different <= 8) where += QStringLiteral(" (%1, %2)").arg(x - kDrawingArea.left()).arg(y - kDrawingArea.top());
+            }
+    if (different) {
+        page.save(QDir::tempPath() + QStringLiteral("/orvane-page.png"));
+        reference.save(QDir::tempPath() + QStringLiteral("/orvane-desktop.png"));
+    }
+    EXPECT_EQ(different, 0) << when << ": pixels of the drawing area that differ from the desktop's, at" << qPrintable(where);
+    EXPECT_GT(InkOverlap(Ink(page, kHeading, kHeadingBackground), Ink(reference, kHeading, kHeadingBackground)), 0.8)
+        << when << ": the heading";
+    EXPECT_GT(InkOverlap(Ink(page, kReadouts, kWindowBackground), Ink(reference, kReadouts, kWindowBackground)), 0.8)
+        << when << ": the readouts";
+}
+
+TEST_F(Page, ShowsTheWindowWithItsHeadingInRealGlyphs)
+{
+    DesktopWindow desktop;
+    const QImage page = shown();
+    ExpectSameWindow(page, desktop, "at start");
+    // Not empty boxes: the ink of real glyphs, which a box's outline is not.
+    const double overlap = InkOverlap(Ink(page, kHeading, kHeadingBackground),
+                                      Ink(desktop.image(), kHeading, kHeadingBackground));
+    std::printf("heading 三角形の内角: ink overlap with the desktop window = %.2f\n", overlap);
+}
+
+class PageInput : public Page, public testing::WithParamInterface<bool> {
+protected:
+    bool byTouch() const { return GetParam(); }
+};
+
+TEST_P(PageInput, ADragMovesTheVertexAndItsSectorAndTheReadoutsFollow)
+{
+    DesktopWindow before, after;
+    before.click(before.form.Check2(0));
+    const QList<QPoint> path = Path({600, 500}, {700, 420});  // vertex Ｃ
+    after.drag(path);
+    after.click(after.form.Check2(0));
+
+    drag(byTouch(), path);
+    press(byTouch(), after.form.Check2(0));
+    const QImage page = shown();
+    ExpectSameWindow(page, after, "after the drag");
+
+    const QRgb sectorC = kSectorColours[2];
+    // Its sector lies inside the angle at Ｃ, now at (700, 420).
+    EXPECT_GT(CountColour(page, QRect(660, 390, 40, 30).translated(kDrawingArea.topLeft()), sectorC), 50);
+    EXPECT_EQ(CountColour(page, QRect(560, 460, 40, 40).translated(kDrawingArea.topLeft()), sectorC), 0);
+    // The angle values are new: they no longer read as before the drag.
+    for (int i = 0; i < 3; ++i) {
+        const QRect value = after.form.Label5(i)->geometry();
+        EXPECT_LT(InkOverlap(Ink(page, value, kWindowBackground), Ink(before.image(), value, kWindowBackground)), 0.6)
+            << "readout " << i;
+    }
+}
+
+TEST_P(PageInput, ALetterFollowsThePointerAndLandsWhereItIsDropped)
+{
+    DesktopWindow desktop;
+    const OverlayLabel* d = desktop.form.Label2(3);
+    const QPoint grab = d->box().center().toPoint();
+    QList<QPoint> path = Path(grab, {400, 400});
+    const QPoint last = path.takeLast();
+    if (byTouch()) {
+        browser->touch(QStringLiteral("touchStart"), {onPage(path.first())});
+        for (QPoint p : path.mid(1)) browser->touch(QStringLiteral("touchMove"), {onPage(p)});
+    } else {
+        browser->mouse(QStringLiteral("mouseMoved"), onPage(path.first()), 0);
+        browser->mouse(QStringLiteral("mousePressed"), onPage(path.first()), 1);
+        for (QPoint p : path.mid(1)) browser->mouse(QStringLiteral("mouseMoved"), onPage(p), 1);
+    }
+    // On the way the letter's image is at the pointer, held where the drop
+    // will put the letter, and the letter still stands at its place.
+    const QImage dragging = shown();
+    const QImage letterAlone = desktop.image();
+    const QRect letterBox = d->box().toAlignedRect().translated(kDrawingArea.topLeft());
+    const QRect feedbackBox = letterBox.translated(path.last() - QPoint(10, 15) - d->box().topLeft().toPoint());
+    EXPECT_GT(InkOverlap(Ink(dragging, feedbackBox.adjusted(2, 2, -2, -2), 0xFFFFFF),
+                         Ink(letterAlone, letterBox.adjusted(2, 2, -2, -2), 0xFFFFFF)),
+              0.7)
+        << "the letter's image does not follow the pointer";
+    EXPECT_GT(InkOverlap(Ink(dragging, letterBox, 0xFFFFFF), Ink(letterAlone, letterBox, 0xFFFFFF)), 0.8);
+
+    if (byTouch()) {
+        browser->touch(QStringLiteral("touchMove"), {onPage(last)});
+        browser->touch(QStringLiteral("touchEnd"), {});
+    } else {
+        browser->mouse(QStringLiteral("mouseMoved"), onPage(last), 1);
+        browser->mouse(QStringLiteral("mouseReleased"), onPage(last), 0);
+    }
+    desktop.form.Label2(3)->move(390, 385);
+    ExpectSameWindow(shown(), desktop, "after the drop");
+
+    // A drop on another letter is no drop on the drawing area: Ｅ stays.
+    const QRectF f = desktop.form.Label2(5)->box();
+    drag(byTouch(), Path(desktop.form.Label2(4)->box().center().toPoint(), f.center().toPoint()));
+    ExpectSameWindow(shown(), desktop, "after a drop on another letter");
+}
+
+TEST_P(PageInput, TheMemoPenDraws)
+{
+    DesktopWindow desktop;
+    const QList<QPoint> path = Path({200, 300}, {420, 360});
+    desktop.click(desktop.form.Command3);
+    desktop.drag(path);
+
+    press(byTouch(), desktop.form.Command3);
+    drag(byTouch(), path);
+    const QImage page = shown();
+    EXPECT_GT(CountColour(page, kDrawingArea, 0xFF0000), 200) << "no red stroke";
+    ExpectSameWindow(page, desktop, "after the stroke");
+}
+
+TEST_F(Page, CanBeInstalledAndStartsOfflineAfterTheFirstVisit)
+{
+    const QJsonObject installable = browser->call(QStringLiteral("Page.getInstallabilityErrors"));
+    ASSERT_FALSE(installable.contains(QStringLiteral("error"))) << qPrintable(installable[QStringLiteral("error")].toString());
+    EXPECT_TRUE(installable[QStringLiteral("installabilityErrors")].toArray().isEmpty())
+        << qPrintable(QJsonDocument(installable).toJson());
+
+    const QJsonValue cached = browser->evaluate(
+        QStringLiteral("navigator.serviceWorker.ready.then(() => caches.keys())"
+                       ".then(names => caches.open(names.find(name => name.startsWith('orvane-'))))"
+                       ".then(cache => cache.keys()).then(requests => requests.map(r => new URL(r.url).pathname))"),
+        true);
+    QStringList paths;
+    for (const QJsonValue& path : cached.toArray()) paths.append(path.toString());
+    QDirIterator files(*folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next().mid(folder->size());
+        if (path == QLatin1String("/service-worker.js")) continue;  // the browser keeps the worker itself
+        EXPECT_TRUE(paths.contains(path)) << qPrintable(path) << " is not kept for offline use";
+    }
+
+    const int port = server->port();
+    delete server;
+    server = nullptr;
+    browser->call(QStringLiteral("Page.reload"));
+    const bool started = waitForWindow(30000);
+    server = new PageServer(*folder, port);
+    ASSERT_TRUE(started) << "without the server the page did not start";
+    DesktopWindow desktop;
+    ExpectSameWindow(shown(), desktop, "offline");
+}
+
+INSTANTIATE_TEST_SUITE_P(PointerAndTouch, PageInput, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Touch" : "Pointer"; });
+
+}  // namespace
