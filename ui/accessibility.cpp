@@ -30,7 +30,7 @@ std::vector<int> LeftToRight(const Option (&options)[n])
 {
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, {}, [&](int i) { return options[i].left; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return options[a].left < options[b].left; });
     return order;
 }
 
