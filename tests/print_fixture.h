@@ -22,9 +22,10 @@ enum class Entry { Keys, InputMethod, Paste };
 
 // The default printer of the test process is chosen with PRINTER, which
 // every CUPS program reads when it asks; a queue that does not exist there
-// means no default printer.
+// is told as such.
 inline const char* const kMissingQueue = "NoSuchQueue";
 inline const QString kNoDefault = QStringLiteral("既定のプリンターが設定されていません。");
+inline const QString kNamedMissing = QStringLiteral("使うように指定されたプリンター「NoSuchQueue」はありません。");
 inline const QString kNoService = QStringLiteral("印刷サービス（CUPS）が動いていません。");
 
 struct NameDialog {
@@ -85,6 +86,7 @@ protected:
 
     // A click on 印刷 whose name dialog is answered with `text` and then the
     // button (or key); a message box that follows is kept and answered OK.
+    // Returns when the print is over: the last of its dialogs has closed.
     void clickPrint(const QString& text, Entry how = Entry::Keys,
                     QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok, Qt::Key key = Qt::Key_unknown)
     {
@@ -109,6 +111,7 @@ protected:
             if (box) ModalAnswers::click(d, QDialogButtonBox::Ok);
         });
         click(f().Command6);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 90000));
         unanswered = answers.unanswered();
     }
 

@@ -110,8 +110,8 @@ TEST_F(PrintTest, ANameOfBlanksPrints)
     EXPECT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
 }
 
-// Without a default printer the pupil is told so, and the name stays.
-TEST_F(PrintTest, WithoutADefaultPrinterTellsWhyAndKeepsTheName)
+// A printer named that does not exist is told as such, and the name stays.
+TEST_F(PrintTest, WithoutThePrinterNamedTellsWhyAndKeepsTheName)
 {
     useDefaultPrinter(kMissingQueue);
     const QImage before = canvas().copy();
@@ -123,11 +123,11 @@ TEST_F(PrintTest, WithoutADefaultPrinterTellsWhyAndKeepsTheName)
     EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：鈴木"));
     EXPECT_EQ(canvas(), before);
     if (queue.isSet()) {
-        EXPECT_TRUE(messages[0].text.startsWith(kNoDefault)) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.startsWith(kNamedMissing)) << messages[0].text.toStdString();
         EXPECT_TRUE(newJobs().empty());
     } else {
         // Whatever the print service here, the reason is one of these.
-        const QStringList reasons{kNoDefault, kNoService, QStringLiteral("プリンターが見つかりません。")};
+        const QStringList reasons{kNamedMissing, kNoService};
         const auto named = [&](const QString& reason) { return messages[0].text.startsWith(reason); };
         EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), named)) << messages[0].text.toStdString();
     }

@@ -6,9 +6,13 @@
 #include "ui/view/drawing_area.h"
 #include "ui/widgets/control_array.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QButtonGroup;
+class QDialog;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -17,6 +21,8 @@ class OverlayLabel;
 class OverlayLine;
 class OverlayShape;
 class SunkenFrame;
+class PrintService;
+struct PrintOutcome;
 
 // The one window. It owns all state: the controls, ToolState, the vertex
 // table and the measurement. Its procedures are spread over one file per
@@ -157,11 +163,19 @@ private:
     void GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y) override;
     void StartLetterDrag(OverlayLabel& letter);
 
+    // Printing: the dialogs open and answer by signals.
+    void OpenDialog(QDialog* dialog, std::function<void(int result)> answered);
+    void PrintPicture(const QImage& picture);
+    void PrintFinished(const PrintOutcome& outcome);
+
     void PlaceSidesAndLetters();
     void ShowReadoutCaption(int k);
     void ShowReadoutRow(int k, bool shown);
     void HideAuxPanel();
 
     QButtonGroup* options_ = nullptr;
+    PrintService* printService_ = nullptr;
+    QPointer<QDialog> openDialog_;
+    bool printing_ = false;  // from 印刷 until its last dialog closes
     Qt::CursorShape windowPointer_ = Qt::ArrowCursor;
 };

@@ -70,6 +70,10 @@ public:
     // Called by an object whose look changes, with what it covers.
     void repaintObject(const OverlayObject& object, const QRegion& footprint);
 
+    // Forgets the press in progress: its moves and release no longer reach
+    // the handlers (a dialog opened while the button was held takes them).
+    void endPress() { pressOwner_ = PressOwner::None; }
+
     // The topmost label under the point, if any.
     OverlayLabel* labelAt(QPointF point) const;
 
