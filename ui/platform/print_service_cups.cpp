@@ -6,6 +6,8 @@
 #include "ui/platform/print_service.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -71,38 +73,102 @@ private:
     bool stalled_ = false;
 };
 
-struct FreeDest {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+// Requests are made here rather than with cupsGetNamedDest and its kind:
+// those fall back on connections of their own, on which a wait has no end.
+struct FreeIpp {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
-using Dest = std::unique_ptr<cups_dest_t, FreeDest>;
+using Answer = std::unique_ptr<ipp_t, FreeIpp>;
 
-QString Option(const cups_dest_t* dest, const char* name)
+ipp_t* Request(ipp_op_t operation, const QByteArray& printer = QByteArray())
 {
-    return QString::fromUtf8(cupsGetOption(name, dest->num_options, dest->options));
+    ipp_t* request = ippNewRequest(operation);
+    if (!printer.isEmpty()) {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                         "/printers/%s", printer.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    }
+    return request;
+}
+
+QByteArray Text(ipp_t* answer, const char* attribute)
+{
+    ipp_attribute_t* found = answer ? ippFindAttribute(answer, attribute, IPP_TAG_ZERO) : nullptr;
+    return found ? QByteArray(ippGetString(found, 0, nullptr)) : QByteArray();
+}
+
+// A "Default queue[/instance]" line of this user's lpoptions file, or else
+// of the system's, as lpoptions -d writes it.
+QByteArray OptionsDefault()
+{
+    const QByteArray serverRoot = qEnvironmentVariableIsSet("CUPS_SERVERROOT") ? qgetenv("CUPS_SERVERROOT")
+                                                                                : QByteArray("/etc/cups");
+    for (const QString& path : {QDir::home().filePath(QStringLiteral(".cups/lpoptions")),
+                                QString::fromLocal8Bit(serverRoot + "/lpoptions")}) {
+        QFile options(path);
+        if (!options.open(QIODevice::ReadOnly)) continue;
+        while (!options.atEnd()) {
+            const QList<QByteArray> words = options.readLine().simplified().split(' ');
+            if (words.size() >= 2 && words[0].compare("Default", Qt::CaseInsensitive) == 0) return words[1];
+        }
+    }
+    return {};
 }
 
 // The printer named for this user, "queue" or "queue/instance": LPDEST,
 // else PRINTER, as every CUPS program reads them ("lp" in PRINTER is the
-// old way of saying none).
+// old way of saying none), else the lpoptions default.
 QByteArray NamedPrinter()
 {
     QByteArray named = qgetenv("LPDEST");
     if (named.isEmpty()) named = qgetenv("PRINTER");
-    return named == "lp" ? QByteArray() : named;
+    if (named == "lp") named.clear();
+    return named.isEmpty() ? OptionsDefault() : named;
 }
 
-// The printer's default paper; A4 when the service does not say.
-QPageSize DefaultPaper(Connection& service, cups_dest_t* dest)
+PrintOutcome Problem(PrintProblem problem, const QString& printer = QString())
 {
-    QPageSize paper(QPageSize::A4);
-    if (cups_dinfo_t* info = cupsCopyDestInfo(service.ask(), dest)) {
-        cups_size_t size{};
-        if (cupsGetDestMediaDefault(service.ask(), dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) && size.width > 0
-            && size.length > 0)
-            paper = QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter);
-        cupsFreeDestInfo(info);
+    return {problem, printer};
+}
+
+// The printer to use and its default paper, or why there is none.
+PrintOutcome FindPrinter(Connection& service, QByteArray& queue, QPageSize& paper)
+{
+    queue = NamedPrinter().split('/').first();
+    const bool named = !queue.isEmpty();
+    if (!named) {
+        const Answer fallback(cupsDoRequest(service.ask(), Request(IPP_OP_CUPS_GET_DEFAULT), "/"));
+        if (service.stalled()) return Problem(PrintProblem::NotAnswering);
+        queue = Text(fallback.get(), "printer-name");
     }
-    return paper;
+    if (queue.isEmpty()) {
+        const Answer printers(cupsDoRequest(service.ask(), Request(IPP_OP_CUPS_GET_PRINTERS), "/"));
+        if (service.stalled()) return Problem(PrintProblem::NotAnswering);
+        const bool any = printers && ippFindAttribute(printers.get(), "printer-name", IPP_TAG_NAME);
+        return Problem(any ? PrintProblem::NoDefaultPrinter : PrintProblem::NoPrinter);
+    }
+    const QString name = QString::fromUtf8(queue);
+    ipp_t* request = Request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+    static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs", "media-default"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    const Answer printer(cupsDoRequest(service.ask(), request, "/"));
+    if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
+    if (!printer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return Problem(cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+                           ? (named ? PrintProblem::NamedPrinterMissing : PrintProblem::NoDefaultPrinter)
+                           : PrintProblem::NotAnswering,
+                       name);
+    ipp_attribute_t* state = ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM);
+    if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) return Problem(PrintProblem::Stopped, name);
+    ipp_attribute_t* accepting = ippFindAttribute(printer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (accepting && !ippGetBoolean(accepting, 0)) return Problem(PrintProblem::Refusing, name);
+    // A4 when the printer does not say.
+    const pwg_media_t* media = pwgMediaForPWG(Text(printer.get(), "media-default").constData());
+    paper = media && media->width > 0 && media->length > 0
+        ? QPageSize(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter)
+        : QPageSize(QPageSize::A4);
+    return Problem(PrintProblem::None, name);
 }
 
 // One landscape page of that paper, the picture on it as large as fits.
@@ -121,38 +187,6 @@ QByteArray PageAsPdf(const QImage& picture, const QPageSize& paper)
     return pdf;
 }
 
-PrintOutcome Problem(PrintProblem problem, const QString& printer = QString())
-{
-    return {problem, printer};
-}
-
-// The printer to use as the service describes it, or why there is none.
-PrintOutcome FindPrinter(Connection& service, Dest& found)
-{
-    const QByteArray named = NamedPrinter();
-    if (named.isEmpty()) {
-        found.reset(cupsGetNamedDest(service.ask(), nullptr, nullptr));
-    } else {
-        const QList<QByteArray> parts = named.split('/');
-        found.reset(cupsGetNamedDest(service.ask(), parts[0].constData(),
-                                     parts.size() > 1 ? parts[1].constData() : nullptr));
-    }
-    if (service.stalled()) return Problem(PrintProblem::NotAnswering);
-    if (!found) {
-        if (!named.isEmpty()) return Problem(PrintProblem::NamedPrinterMissing, QString::fromUtf8(named));
-        cups_dest_t* all = nullptr;
-        const int count = cupsGetDests2(service.ask(), &all);
-        cupsFreeDests(count, all);
-        if (service.stalled()) return Problem(PrintProblem::NotAnswering);
-        return Problem(count == 0 ? PrintProblem::NoPrinter : PrintProblem::NoDefaultPrinter);
-    }
-    const QString name = QString::fromUtf8(found->name);
-    if (Option(found.get(), "printer-state") == QLatin1String("5")) return Problem(PrintProblem::Stopped, name);
-    if (Option(found.get(), "printer-is-accepting-jobs") == QLatin1String("false"))
-        return Problem(PrintProblem::Refusing, name);
-    return Problem(PrintProblem::None, name);
-}
-
 PrintProblem Refusal(ipp_status_t status)
 {
     switch (status) {
@@ -163,25 +197,25 @@ PrintProblem Refusal(ipp_status_t status)
 }
 
 // Hands the page over as one job and reads the service's answer to it.
-PrintOutcome SendJob(Connection& service, cups_dest_t* dest, const QByteArray& pdf,
+PrintOutcome SendJob(Connection& service, const QByteArray& queue, const QByteArray& pdf,
                      const PrintAttempt& attempt)
 {
-    const QString name = QString::fromUtf8(dest->name);
-    const int job = cupsCreateJob(service.ask(), dest->name, kTitle, 0, nullptr);
+    const QString name = QString::fromUtf8(queue);
+    const int job = cupsCreateJob(service.ask(), queue.constData(), kTitle, 0, nullptr);
     if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
     if (job == 0) return Problem(Refusal(cupsLastError()), name);
-    bool sent = cupsStartDocument(service.ask(), dest->name, job, kTitle, CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    bool sent = cupsStartDocument(service.ask(), queue.constData(), job, kTitle, CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
     constexpr qsizetype kPiece = 64 * 1024;
     for (qsizetype at = 0; sent && at < pdf.size() && !attempt.cancelled(); at += kPiece)
         sent = cupsWriteRequestData(service.ask(), pdf.constData() + at, size_t(std::min(kPiece, pdf.size() - at)))
             == HTTP_STATUS_CONTINUE;
-    const ipp_status_t answer = sent && !attempt.cancelled() ? cupsFinishDocument(service.ask(), dest->name)
+    const ipp_status_t answer = sent && !attempt.cancelled() ? cupsFinishDocument(service.ask(), queue.constData())
                                                              : IPP_STATUS_ERROR_INTERNAL;
     if (answer <= IPP_STATUS_OK_EVENTS_COMPLETE) return Problem(PrintProblem::None, name);
     // A job of which not all arrived is withdrawn, on a connection of its
     // own, as this one may be stuck in the middle of the document.
     Connection withdrawal(attempt, true);
-    if (withdrawal.connected()) cupsCancelJob2(withdrawal.ask(), dest->name, job, 0);
+    if (withdrawal.connected()) cupsCancelJob2(withdrawal.ask(), queue.constData(), job, 0);
     if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
     if (!sent) return Problem(PrintProblem::NotSent, name);
     return Problem(Refusal(answer), name);
@@ -191,12 +225,11 @@ PrintOutcome PrintOnCups(const QImage& picture, const PrintAttempt& attempt)
 {
     Connection service(attempt);
     if (!service.connected()) return Problem(PrintProblem::NoService);
-    Dest dest;
-    const PrintOutcome found = FindPrinter(service, dest);
+    QByteArray queue;
+    QPageSize paper;
+    const PrintOutcome found = FindPrinter(service, queue, paper);
     if (found.problem != PrintProblem::None || attempt.cancelled()) return found;
-    const QPageSize paper = DefaultPaper(service, dest.get());
-    if (service.stalled()) return Problem(PrintProblem::NotAnswering, found.printer);
-    return SendJob(service, dest.get(), PageAsPdf(picture, paper), attempt);
+    return SendJob(service, queue, PageAsPdf(picture, paper), attempt);
 }
 
 class CupsPrintService final : public PrintService {
