@@ -144,6 +144,7 @@ private:
     void VertexDragRelease(float x, float y);
     void VertexDragCancel();
     void SetWindowPointer(Qt::CursorShape shape);
+    static void MergePointerMoves(bool merge);
 
     // Memo pen; its eraser ring follows every move in every mode.
     void MemoPenPress(float x, float y);
