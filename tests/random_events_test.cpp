@@ -118,7 +118,7 @@ private:
         QTest::mousePress(window, Qt::LeftButton, {}, form.gamen->mapTo(&form, grab.toPoint()));
         QTest::mouseRelease(window, Qt::LeftButton, {}, form.gamen->mapTo(&form, grab.toPoint()));
         QMimeData mime;
-        mime.setData(DrawingArea::kDragFormat, QStringLiteral("Label2:%1").arg(letter % 9).toUtf8());
+        mime.setData(DrawingArea::kDragFormat, form.gamen->dragData(QStringLiteral("Label2"), letter % 9));
         QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(form.gamen, &enter);
         QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});

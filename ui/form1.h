@@ -178,5 +178,6 @@ private:
     PrintService* printService_ = nullptr;
     QPointer<QDialog> openDialog_;
     bool printing_ = false;  // from 印刷 until its last dialog closes
+    bool letterDragging_ = false;
     Qt::CursorShape windowPointer_ = Qt::ArrowCursor;
 };

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -41,13 +42,20 @@ void Form1::LabelMouseDown(OverlayLabel& label, int button)
 // the letter, follows the pointer.
 void Form1::StartLetterDrag(OverlayLabel& letter)
 {
+    // A quick press can come through while the last drag is still ending;
+    // the toolkit would refuse a second drag then and keep it for ever.
+    if (letterDragging_) return;
     auto* mime = new QMimeData;
-    mime->setData(DrawingArea::kDragFormat, QStringLiteral("%1:%2").arg(letter.name()).arg(letter.index()).toUtf8());
-    auto* drag = new QDrag(gamen);
+    mime->setData(DrawingArea::kDragFormat, gamen->dragData(letter.name(), letter.index()));
+    const QPointer<QDrag> drag = new QDrag(gamen);
     drag->setMimeData(mime);
     drag->setPixmap(LetterImage(letter, devicePixelRatioF()));
     drag->setHotSpot(QPoint(int(kDropOffsetX), int(kDropOffsetY)));
+    letterDragging_ = true;
     drag->exec(Qt::MoveAction);
+    letterDragging_ = false;
+    // The toolkit deletes the drags it ran, not one it refused.
+    if (drag) drag->deleteLater();
 }
 
 void Form1::GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y)

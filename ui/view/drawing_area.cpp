@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTouchEvent>
 
 #include <algorithm>
@@ -38,12 +39,12 @@ int ShiftState(Qt::KeyboardModifiers modifiers)
          | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
-// "Label2:3" names the dragged letter 3.
-bool ParseSource(const QMimeData* mime, QString& name, int& index)
+// "Label2:3:key" names the dragged letter 3 of this area's drags.
+bool ParseSource(const QMimeData* mime, const QByteArray& key, QString& name, int& index)
 {
     if (!mime || !mime->hasFormat(DrawingArea::kDragFormat)) return false;
     const QList<QByteArray> parts = mime->data(DrawingArea::kDragFormat).split(':');
-    if (parts.size() != 2) return false;
+    if (parts.size() != 3 || parts[2] != key) return false;
     bool ok = false;
     name = QString::fromUtf8(parts[0]);
     index = parts[1].toInt(&ok);
@@ -61,6 +62,12 @@ DrawingArea::DrawingArea(QWidget* parent)
     setAcceptDrops(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     surface_.setChangeSink([this](const QRect& changed) { surfaceChanged(changed); });
+    dragKey_ = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+QByteArray DrawingArea::dragData(const QString& name, int index) const
+{
+    return name.toUtf8() + ':' + QByteArray::number(index) + ':' + dragKey_;
 }
 
 // Every change of the surface reaches the screen by this one road. While
@@ -236,7 +243,7 @@ void DrawingArea::dragEnterEvent(QDragEnterEvent* event)
 {
     QString name;
     int index = 0;
-    if (ParseSource(event->mimeData(), name, index)) event->acceptProposedAction();
+    if (ParseSource(event->mimeData(), dragKey_, name, index)) event->acceptProposedAction();
 }
 
 void DrawingArea::dragMoveEvent(QDragMoveEvent* event)
@@ -253,7 +260,7 @@ void DrawingArea::dropEvent(QDropEvent* event)
 {
     QString name;
     int index = 0;
-    if (!ParseSource(event->mimeData(), name, index) || labelAt(event->position())) {
+    if (!ParseSource(event->mimeData(), dragKey_, name, index) || labelAt(event->position())) {
         event->ignore();
         return;
     }

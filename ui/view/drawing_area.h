@@ -70,6 +70,12 @@ public:
     // Called by an object whose look changes, with what it covers.
     void repaintObject(const OverlayObject& object, const QRegion& footprint);
 
+    // What a drag of the named control carries in kDragFormat. Only drops
+    // that carry it are taken: it holds a key that this area makes afresh,
+    // so that the same data from another program, or from another run of
+    // this one, moves nothing.
+    QByteArray dragData(const QString& name, int index) const;
+
     // Forgets the press in progress: its moves and release no longer reach
     // the handlers (a dialog opened while the button was held takes them).
     void endPress() { pressOwner_ = PressOwner::None; }
@@ -116,4 +122,5 @@ private:
     PressOwner pressOwner_ = PressOwner::None;
     bool secondFingerDown_ = false;
     QPointF lastPointer_;  // where the last mouse event on the area happened
+    QByteArray dragKey_;
 };
