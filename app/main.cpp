@@ -1,3 +1,4 @@
+#include "app/start_up.h"
 #include "ui/form1.h"
 
 #include <QApplication>
@@ -5,11 +6,13 @@
 
 int main(int argc, char* argv[])
 {
+    StartUpWatch startUp;
     QApplication app(argc, argv);
     // The installed desktop entry, so that desktops pair the window with it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Form1 window;
+    startUp.watchUntilPainted(&window);
     window.show();
     return QApplication::exec();
 }
