@@ -124,6 +124,7 @@ private:
     void GamenMouseDown(int button, int shift, float x, float y) override;
     void GamenMouseMove(int button, int shift, float x, float y) override;
     void GamenMouseUp(int button, int shift, float x, float y) override;
+    void GamenPressLost() override { CancelPress(); }
     void CancelPress();
     void WipeCanvas();
 

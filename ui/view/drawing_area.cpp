@@ -65,6 +65,20 @@ DrawingArea::DrawingArea(QWidget* parent)
     dragKey_ = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 }
 
+void DrawingArea::endPress()
+{
+    pressOwner_ = PressOwner::None;
+    if (mouseGrabber() == this) releaseMouse();
+}
+
+// What a press on the area began ends, as its release would have ended it,
+// when the release never came.
+void DrawingArea::pressLost()
+{
+    if (pressOwner_ == PressOwner::Area) gatherChanges([&] { events_->GamenPressLost(); });
+    endPress();
+}
+
 QByteArray DrawingArea::dragData(const QString& name, int index) const
 {
     return name.toUtf8() + ':' + QByteArray::number(index) + ':' + dragKey_;
@@ -196,7 +210,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
     const QPointF p = event->position();
     // The first button down begins a new press, even if the release of the
     // last one never came (a letter drag takes it with it).
-    if (event->buttons() == event->button()) pressOwner_ = PressOwner::None;
+    if (event->buttons() == event->button()) pressLost();
     if (pressOwner_ == PressOwner::None) {
         OverlayLabel* label = labelAt(p);
         pressOwner_ = label ? PressOwner::Label : PressOwner::Area;
@@ -204,6 +218,9 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
             events_->LabelMouseDown(*label, ButtonCode(event->button()));
             return;
         }
+        // Until every button is up, every press, move and release comes
+        // here, wherever the pointer is.
+        grabMouse();
     }
     if (pressOwner_ != PressOwner::Area) return;
     gatherChanges([&] {
@@ -214,7 +231,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
-    if (event->buttons() == Qt::NoButton) pressOwner_ = PressOwner::None;
+    if (event->buttons() == Qt::NoButton) pressLost();
     if (pressOwner_ == PressOwner::None) {
         if (OverlayLabel* label = labelAt(p)) {
             setCursor(label->pointerShape());
@@ -231,7 +248,7 @@ void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
 {
     const PressOwner owner = pressOwner_;
-    if (event->buttons() == Qt::NoButton) pressOwner_ = PressOwner::None;
+    if (event->buttons() == Qt::NoButton) endPress();
     if (owner != PressOwner::Area) return;
     const QPointF p = event->position();
     gatherChanges([&] {
