@@ -14,7 +14,7 @@ QString Explain(const PrintOutcome& outcome, const QString& service)
             .arg(service);
     case PrintProblem::NotAnswering:
         return QStringLiteral("印刷サービス（%1）が応答しません。\n"
-                              "しばらく待つか印刷サービスを起動し直してから、もう一度印刷してください。")
+                              "しばらくしてから、もう一度印刷してください。")
             .arg(service);
     case PrintProblem::NoPrinter:
         return QStringLiteral("プリンターが見つかりません。\n"
