@@ -33,7 +33,8 @@ public:
         for (int i = 0; i < 2; ++i) {
             const pid_t busy = fork();
             if (busy == 0) {
-                for (volatile unsigned spin = 0;; spin = spin + 1) {}
+                volatile unsigned spin = 0;
+                for (;;) spin = spin + 1;
             }
             busy_.push_back(busy);
         }

@@ -104,7 +104,9 @@ TEST_P(DialogWhilePressed, EndsThePressAndNothingFollowsThePointer)
         EXPECT_TRUE(f().Check1(0)->isChecked());
         EXPECT_EQ(f().Line4(0)->x2(), 160);
     }
-    if (!c.tool) EXPECT_EQ(f().figure.vertex(1), (Point{160, 490}));
+    if (!c.tool) {
+        EXPECT_EQ(f().figure.vertex(1), (Point{160, 490}));
+    }
     EXPECT_EQ(f().Label7->text(), QString());
 }
 
