@@ -79,6 +79,7 @@ void StallingPrintService::relay(const QByteArray& realService)
             watched.push_back({p.real, short(p.stalled ? 0 : POLLIN), 0});
         }
         if (poll(watched.data(), watched.size(), 50) <= 0) continue;
+        const std::size_t watchedPairs = pairs.size();
         if (watched[0].revents & POLLIN) {
             const int client = accept(listening_, nullptr, nullptr);
             const int real = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -87,7 +88,7 @@ void StallingPrintService::relay(const QByteArray& realService)
                 && connect(real, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
                 pairs.push_back({client, real});
         }
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
+        for (std::size_t i = 0; i < watchedPairs; ++i) {
             Pair& p = pairs[i];
             if (watched[1 + 2 * i].revents & POLLIN) {
                 if (p.answered) p.stalled = true;

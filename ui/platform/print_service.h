@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
+
 // Why a print did not happen, as the pupil is told it. The texts are the
 // same on every platform (print_messages.cpp); each platform reports the
 // cause its service gives in these terms.
@@ -91,8 +93,6 @@ private:
     struct Running;
     std::shared_ptr<Running> running_;
 };
-
-class QPainter;
 
 // The picture as large as fits in the page's rectangle, centred.
 void PaintOnPage(QPainter& painter, const QRect& page, const QImage& picture);
