@@ -140,6 +140,25 @@ TEST_F(PrintTest, WithoutThePrinterNamedTellsWhyAndKeepsTheName)
     }
 }
 
+// Printers, but none named and no default: the pupil is told so.
+TEST_F(PrintTest, WithoutADefaultPrinterTellsWhy)
+{
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    QFile systemOptions(QStringLiteral("/etc/cups/lpoptions"));
+    const bool systemDefault = systemOptions.open(QIODevice::ReadOnly) && systemOptions.readAll().contains("Default");
+    qunsetenv("PRINTER");
+    if (cupsGetDefault() || systemDefault) GTEST_SKIP() << "this machine has a default printer";
+    // A home of its own: no lpoptions of this user.
+    const QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    clickPrint(QStringLiteral("鈴木"));
+    qputenv("HOME", savedHome);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(kNoDefault)) << messages[0].text.toStdString();
+    EXPECT_TRUE(newJobs().empty());
+}
+
 // The default printer counts as it is when 印刷 is clicked.
 TEST_F(PrintTest, ADefaultPrinterChosenAfterTheMessageIsUsed)
 {
