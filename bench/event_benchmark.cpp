@@ -73,7 +73,7 @@ const std::vector<HeavyEvent>& HeavyEvents()
         {"BM_Event/letter_drop", [] { Click(form->Command1); },
          [] {
              QMimeData mime;
-             mime.setData(DrawingArea::kDragFormat, "Label2:3");
+             mime.setData(DrawingArea::kDragFormat, form->gamen->dragData(QStringLiteral("Label2"), 3));
              QDropEvent drop(QPointF(400, 300), Qt::MoveAction, &mime, Qt::NoButton, {});
              QCoreApplication::sendEvent(form->gamen, &drop);
              Flush();

@@ -1,5 +1,8 @@
 #include "window_fixture.h"
 
+#include <QDropEvent>
+#include <QMimeData>
+
 namespace {
 
 using DrawingAreaScreen = WindowTest;
@@ -17,5 +20,41 @@ TEST_F(DrawingAreaScreen, EveryChangeOfTheSurfaceReachesTheScreen)
     click(f().Command1);  // the reset clears and paints from a button's click
     EXPECT_TRUE(shown() == repaintedWhole());
 }
+
+struct DropCase {
+    const char* name;
+    std::function<QByteArray(const Form1&)> data;
+    bool moves;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
+class LetterDrop : public WindowTest, public testing::WithParamInterface<DropCase> {};
+
+// Dropped at (100, 100) as the toolkit delivers a drop: only what this
+// window's own letter drags carry moves the letter.
+TEST_P(LetterDrop, OnlyTheWindowsOwnDragsMoveALetter)
+{
+    const DropCase c = GetParam();
+    const QPointF before = f().Label2(3)->position();
+    QMimeData mime;
+    mime.setData(DrawingArea::kDragFormat, c.data(f()));
+    const QPointF at(100, 100);
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f().gamen, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f().gamen, &move);
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::NoButton, {});
+    QCoreApplication::sendEvent(f().gamen, &drop);
+    EXPECT_EQ(enter.isAccepted(), c.moves);
+    EXPECT_EQ(drop.isAccepted(), c.moves);
+    EXPECT_EQ(f().Label2(3)->position(), c.moves ? QPointF(90, 85) : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, LetterDrop, testing::Values(
+    DropCase{"OwnDrag", [](const Form1& w) { return w.gamen->dragData("Label2", 3); }, true},
+    DropCase{"SameNameWithoutKey", [](const Form1&) { return QByteArray("Label2:3"); }, false},
+    DropCase{"AnotherRunsDrag", [](const Form1&) { return Form1().gamen->dragData("Label2", 3); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

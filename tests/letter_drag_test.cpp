@@ -2,6 +2,15 @@
 #include "real_pointer.h"
 #include "window_fixture.h"
 
+#include <QDrag>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+
 namespace {
 
 class LetterDrag : public WindowTest {
@@ -80,6 +89,53 @@ TEST_F(LetterDrag, LettersThreeToEightShowTheMovePointerAtRest)
     pointer.moveTo(onScreen(f().Label2(1)->box().center()));
     QTest::qWait(100);
     EXPECT_EQ(f().gamen->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Bytes handed out by malloc and not freed.
+long HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long(info.uordblks + info.hblkhd);
+}
+
+// Press, move, release, press, release on letter Ｐ as fast as the X server
+// takes them, `cycles` times, from a client of its own while this thread
+// handles the events; returns once all have come through.
+void QuickPresses(QPoint letter, int cycles)
+{
+    std::atomic<bool> done = false;
+    std::thread hand([&] {
+        RealPointer pointer;
+        for (int i = 0; i < cycles; ++i) {
+            pointer.moveTo(letter);
+            pointer.press();
+            pointer.moveTo(letter + QPoint(6, 4));
+            pointer.release();
+            pointer.moveTo(letter);
+            pointer.press();
+            pointer.release();
+            usleep(500);
+        }
+        done = true;
+    });
+    while (!done) QTest::qWait(5);
+    hand.join();
+    QTest::qWait(300);
+}
+
+TEST_F(LetterDrag, QuickPressesOnALetterLeaveNoDragBehind)
+{
+    const QPoint p = onScreen(f().Label2(7)->box().center());
+    QuickPresses(p, 100);
+    const long heapBefore = HeapInUse();
+    QuickPresses(p, 400);
+    const long grownBytes = HeapInUse() - heapBefore;
+    EXPECT_TRUE(f().gamen->findChildren<QDrag*>().isEmpty()) << f().gamen->findChildren<QDrag*>().size() << " drags";
+    EXPECT_TRUE(f().findChildren<QDrag*>().isEmpty());
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(grownBytes, 64 * 1024) << "the heap grew over 400 cycles";
+#endif
+    std::cout << "heap grew by " << grownBytes << " bytes over 400 cycles" << std::endl;
 }
 
 }  // namespace

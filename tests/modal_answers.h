@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,8 +14,10 @@
 #include <functional>
 
 // Answers the modal dialogs that a click opens, one after another, from a
-// timer while the dialog runs. A dialog that was not expected, or that an
-// answer failed to close, is rejected and counted, so nothing waits for ever.
+// timer while the dialog is open. A dialog that only shows a wait is left
+// to end by itself, as a pupil waits. A dialog that was not expected, one
+// that an answer failed to close, or a wait that does not end is closed
+// and counted, so nothing waits for ever.
 class ModalAnswers {
 public:
     using Answer = std::function<void(QWidget* dialog)>;
@@ -48,6 +51,12 @@ private:
     {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
+        if (qobject_cast<QProgressDialog*>(dialog)) {
+            if (++roundsWaited_ < kLongestWaitRounds) return;
+            ++unanswered_;
+            dialog->close();
+            return;
+        }
         if (dialog == handled_) {
             // Still open after its answer: give it a few rounds to close.
             if (++roundsOpen_ < 25) return;
@@ -67,8 +76,11 @@ private:
         answer(dialog);
     }
 
+    static constexpr int kLongestWaitRounds = 60 * 1000 / 20;
+
     QTimer timer_;
     std::deque<Answer> answers_;
+    int roundsWaited_ = 0;
     QPointer<QWidget> handled_;
     int roundsOpen_ = 0;
     int unanswered_ = 0;

@@ -5,6 +5,7 @@
 #include "window_fixture.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QInputMethodEvent>
@@ -22,10 +23,12 @@ enum class Entry { Keys, InputMethod, Paste };
 
 // The default printer of the test process is chosen with PRINTER, which
 // every CUPS program reads when it asks; a queue that does not exist there
-// means no default printer.
+// is told as such.
 inline const char* const kMissingQueue = "NoSuchQueue";
 inline const QString kNoDefault = QStringLiteral("既定のプリンターが設定されていません。");
+inline const QString kNamedMissing = QStringLiteral("使うように指定されたプリンター「NoSuchQueue」はありません。");
 inline const QString kNoService = QStringLiteral("印刷サービス（CUPS）が動いていません。");
+inline const QString kNotAnswering = QStringLiteral("印刷サービス（CUPS）が応答しません。");
 
 struct NameDialog {
     QString title, prompt, initial;
@@ -35,6 +38,7 @@ struct NameDialog {
 struct Message {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qint64 shownAfterMs = 0;  // since the click on 印刷
 };
 
 class PrintTest : public WindowTest {
@@ -85,10 +89,12 @@ protected:
 
     // A click on 印刷 whose name dialog is answered with `text` and then the
     // button (or key); a message box that follows is kept and answered OK.
+    // Returns when the print is over: the last of its dialogs has closed.
     void clickPrint(const QString& text, Entry how = Entry::Keys,
                     QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok, Qt::Key key = Qt::Key_unknown)
     {
         ModalAnswers answers;
+        QElapsedTimer sinceClick;
         answers.then([&](QWidget* d) {
             auto* input = qobject_cast<QInputDialog*>(d);
             auto* field = d->findChild<QLineEdit*>();
@@ -104,11 +110,13 @@ protected:
         });
         answers.then([&](QWidget* d) {
             auto* box = qobject_cast<QMessageBox*>(d);
-            messages.push_back(box ? Message{box->windowTitle(), box->text(), box->icon()}
+            messages.push_back(box ? Message{box->windowTitle(), box->text(), box->icon(), sinceClick.elapsed()}
                                    : Message{QString(), QString::fromUtf8(d->metaObject()->className())});
             if (box) ModalAnswers::click(d, QDialogButtonBox::Ok);
         });
+        sinceClick.start();
         click(f().Command6);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 90000));
         unanswered = answers.unanswered();
     }
 

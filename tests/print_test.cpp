@@ -1,7 +1,14 @@
 #include "print_fixture.h"
 #include "printed_page.h"
+#include "stalling_print_service.h"
+
+#include "ui/platform/print_service.h"
 
 #include <QDir>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+
+#include <QRegularExpression>
 
 #include <cups/cups.h>
 
@@ -92,8 +99,8 @@ TEST_F(PrintTest, ANameOfBlanksPrints)
     EXPECT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
 }
 
-// Without a default printer the pupil is told so, and the name stays.
-TEST_F(PrintTest, WithoutADefaultPrinterTellsWhyAndKeepsTheName)
+// A printer named that does not exist is told as such, and the name stays.
+TEST_F(PrintTest, WithoutThePrinterNamedTellsWhyAndKeepsTheName)
 {
     useDefaultPrinter(kMissingQueue);
     const QImage before = canvas().copy();
@@ -105,14 +112,33 @@ TEST_F(PrintTest, WithoutADefaultPrinterTellsWhyAndKeepsTheName)
     EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：鈴木"));
     EXPECT_EQ(canvas(), before);
     if (queue.isSet()) {
-        EXPECT_TRUE(messages[0].text.startsWith(kNoDefault)) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.startsWith(kNamedMissing)) << messages[0].text.toStdString();
         EXPECT_TRUE(newJobs().empty());
     } else {
         // Whatever the print service here, the reason is one of these.
-        const QStringList reasons{kNoDefault, kNoService, QStringLiteral("プリンターが見つかりません。")};
+        const QStringList reasons{kNamedMissing, kNoService};
         const auto named = [&](const QString& reason) { return messages[0].text.startsWith(reason); };
         EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), named)) << messages[0].text.toStdString();
     }
+}
+
+// Printers, but none named and no default: the pupil is told so.
+TEST_F(PrintTest, WithoutADefaultPrinterTellsWhy)
+{
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    QFile systemOptions(QStringLiteral("/etc/cups/lpoptions"));
+    const bool systemDefault = systemOptions.open(QIODevice::ReadOnly) && systemOptions.readAll().contains("Default");
+    qunsetenv("PRINTER");
+    if (cupsGetDefault() || systemDefault) GTEST_SKIP() << "this machine has a default printer";
+    // A home of its own: no lpoptions of this user.
+    const QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    clickPrint(QStringLiteral("鈴木"));
+    qputenv("HOME", savedHome);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(kNoDefault)) << messages[0].text.toStdString();
+    EXPECT_TRUE(newJobs().empty());
 }
 
 // The default printer counts as it is when 印刷 is clicked.
@@ -162,6 +188,210 @@ TEST_F(PrintTest, WithoutThePrintServiceTellsWhy)
     EXPECT_TRUE(messages[0].text.startsWith(kNoService)) << messages[0].text.toStdString();
     EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：伊藤"));
     EXPECT_TRUE(newJobs().empty());
+}
+
+// Asks the widget to repaint every 50 ms and notes when each paint came:
+// a window whose event loop is held up shows a long gap.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) : widget_(widget)
+    {
+        widget->installEventFilter(this);
+        QObject::connect(&ask_, &QTimer::timeout, widget, [widget] { widget->update(); });
+        ask_.start(50);
+        sinceLast_.start();
+    }
+    ~PaintWatch() override { widget_->removeEventFilter(this); }
+    int paints() const { return paints_; }
+    qint64 longestGapMs() const { return std::max(longestGap_, sinceLast_.elapsed()); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints_;
+            longestGap_ = std::max(longestGap_, sinceLast_.restart());
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QTimer ask_;
+    QElapsedTimer sinceLast_;
+    qint64 longestGap_ = 0;
+    int paints_ = 0;
+};
+
+struct StallCase {
+    const char* name;
+    StallingPrintService::Kind kind;
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class ServiceStalls : public PrintTest, public testing::WithParamInterface<StallCase> {};
+
+// A service that stops answering is told within a few seconds, in the
+// pupil's words, and the window goes on painting all the while.
+TEST_P(ServiceStalls, IsToldSoonWhileTheWindowPaints)
+{
+    const StallCase c = GetParam();
+    const QString real = QString::fromUtf8(cupsServer());
+    if (c.kind == StallingPrintService::AnswersOnce && (!queue.isSet() || !real.startsWith('/')))
+        GTEST_SKIP() << "needs the test queue on the print service's local socket";
+    useTestQueueIfAny();
+    StallingPrintService stalling(c.kind, real);
+    ASSERT_FALSE(stalling.path().isEmpty());
+    int paints = 0;
+    qint64 longestGapMs = 0;
+    {
+        const PrintServiceAt there(stalling.path());
+        const PaintWatch watch(f().gamen);
+        clickPrint(QStringLiteral("中村"));
+        paints = watch.paints();
+        longestGapMs = watch.longestGapMs();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(kNotAnswering)) << messages[0].text.toStdString();
+    EXPECT_LT(messages[0].shownAfterMs, 15000);
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_GT(paints, 10);
+    EXPECT_LT(longestGapMs, 2000);
+    EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：中村"));
+    EXPECT_TRUE(newJobs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, ServiceStalls, testing::Values(
+    StallCase{"NeverAnswers", StallingPrintService::NeverAnswers},
+    StallCase{"AnswersOnceThenStalls", StallingPrintService::AnswersOnce}),
+    CaseName);
+
+// The pupil gives up the wait with キャンセル: no message, nothing printed
+// later, and the next print works.
+TEST_F(PrintTest, TheWaitCanBeCancelledAndTheNextPrintWorks)
+{
+    useTestQueueIfAny();
+    StallingPrintService stalling(StallingPrintService::NeverAnswers);
+    ASSERT_FALSE(stalling.path().isEmpty());
+    bool cancelled = false;
+    QTimer lookForTheWait;
+    QObject::connect(&lookForTheWait, &QTimer::timeout, [&] {
+        auto* wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (cancelled || !wait || !wait->windowHandle() || !wait->windowHandle()->isExposed()) return;
+        EXPECT_EQ(wait->windowTitle(), QStringLiteral("印刷"));
+        EXPECT_EQ(wait->labelText(), QStringLiteral("印刷しています。しばらくお待ちください。"));
+        auto* button = wait->findChild<QPushButton*>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QStringLiteral("キャンセル"));
+        QTest::mouseClick(wait->windowHandle(), Qt::LeftButton, {}, button->mapTo(wait, button->rect().center()));
+        cancelled = true;
+    });
+    lookForTheWait.start(20);
+    {
+        const PrintServiceAt there(stalling.path());
+        clickPrint(QStringLiteral("小林"));
+    }
+    lookForTheWait.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(f().Label7->text(), QStringLiteral("名前：小林"));
+    if (!queue.isSet()) return;
+    clickPrint(QStringLiteral("小林"));
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    const std::vector<int> jobs = newJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
+}
+
+// While the name is asked, a second click on 印刷 opens no second dialog.
+TEST_F(PrintTest, ASecondClickWhileTheDialogIsOpenOpensNoOther)
+{
+    useTestQueueIfAny();
+    click(f().Command6);
+    ASSERT_TRUE(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
+    click(f().Command6);
+    QTest::qWait(50);
+    EXPECT_EQ(f().findChildren<QInputDialog*>().size(), 1);
+    QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_TRUE(newJobs().empty());
+}
+
+struct TempFolderCase {
+    const char* name;
+    bool fullDisk;  // a folder on a full disk, else one that does not exist
+};
+
+void PrintTo(const TempFolderCase& c, std::ostream* os) { *os << c.name; }
+
+// The page is made in memory: the folder for temporary files plays no part.
+class TemporaryFolder : public PrintTest, public testing::WithParamInterface<TempFolderCase> {
+protected:
+    void TearDown() override
+    {
+        if (!mounted_.isEmpty()) {
+            QString failure;
+            EXPECT_TRUE(RunAsAdministrator({"umount", mounted_}, failure)) << failure.toStdString();
+        }
+        qputenv("TMPDIR", savedTmp_);
+        PrintTest::TearDown();
+    }
+    // A folder on a small disk of its own, filled to the last byte.
+    QString fullDisk(QString& whyNot)
+    {
+        if (!MayActAsAdministrator(whyNot) || !scratch_.isValid()) return {};
+        if (!RunAsAdministrator({"mount", "-t", "tmpfs", "-o", "size=64k,mode=1777", "tmpfs", scratch_.path()}, whyNot))
+            return {};
+        mounted_ = scratch_.path();
+        QFile filler(QDir(mounted_).filePath("filler"));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+        return mounted_;
+    }
+
+    QByteArray savedTmp_ = qgetenv("TMPDIR");
+    QTemporaryDir scratch_;
+    QString mounted_;
+};
+
+TEST_P(TemporaryFolder, DoesNotMatter)
+{
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    QString folder = QDir(scratch_.path()).filePath("gone");
+    if (GetParam().fullDisk) {
+        QString whyNot;
+        folder = fullDisk(whyNot);
+        if (folder.isEmpty()) GTEST_SKIP() << whyNot.toStdString();
+    }
+    qputenv("TMPDIR", folder.toLocal8Bit());
+    useDefaultPrinter(queue.name);
+    clickPrint(QStringLiteral("加藤"));
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    const std::vector<int> jobs = newJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, TemporaryFolder, testing::Values(
+    TempFolderCase{"Missing", false},
+    TempFolderCase{"OnAFullDisk", true}),
+    CaseName);
+
+// Every outcome is told in Japanese: the only Latin letters are in the
+// names of the printer and the service.
+TEST(PrintMessages, EveryProblemIsToldInJapanese)
+{
+    for (int p = int(PrintProblem::NoService); p <= int(PrintProblem::JobRefused); ++p) {
+        const QString text = Explain({PrintProblem(p), QStringLiteral("Queue")}, QStringLiteral("Service"));
+        QString rest = text;
+        rest.remove(QStringLiteral("Queue")).remove(QStringLiteral("Service"));
+        EXPECT_FALSE(text.isEmpty()) << "problem " << p;
+        EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+    }
+    EXPECT_TRUE(Explain({PrintProblem::None, QStringLiteral("Queue")}, QStringLiteral("Service")).isEmpty());
 }
 
 struct NoNameCase {

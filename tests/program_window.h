@@ -15,9 +15,10 @@
 inline constexpr const char* kTitle = "Orvane (by Tellimo)";
 
 // The window's client area on the screen, once it is mapped.
-inline QRect FindWindow()
+inline QRect FindWindow(const QProcess* program = nullptr)
 {
     for (int tries = 0; tries < 200; ++tries) {
+        if (program && program->state() == QProcess::NotRunning) return {};
         QProcess info;
         info.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QString::fromUtf8(kTitle)});
         info.waitForFinished(5000);

@@ -1,6 +1,7 @@
 // Thirty pupils pressing everything at once: a seeded random sequence of
-// mouse events, clicks, letter drops, resets and prints, with the window's
-// invariants checked after every event. A failure is replayed and shrunk
+// mouse events, clicks, letter drops, resets and prints (also opened from
+// the keyboard while a button is held), with the window's invariants
+// checked after every event. A failure is replayed and shrunk
 // to a short list of events for the report.
 #include "triangle.h"
 #include "window_fixture.h"
@@ -26,7 +27,7 @@
 namespace {
 
 struct Event {
-    enum Kind { Press, Move, Release, Click, LetterDrop } kind = Move;
+    enum Kind { Press, Move, Release, Click, LetterDrop, SpaceOnPrint } kind = Move;
     Qt::MouseButton button = Qt::LeftButton;
     QPoint at;         // drawing-area pixels
     int target = 0;    // control or letter index
@@ -35,15 +36,16 @@ struct Event {
 
 std::string Describe(const Event& e, const std::vector<QString>& controlNames)
 {
-    static const char* const kinds[] = {"press", "move", "release", "click control", "drop letter"};
+    static const char* const kinds[] = {"press", "move", "release", "click control", "drop letter",
+                                         "Space on 印刷"};
     std::ostringstream out;
     out << kinds[e.kind];
     if (e.kind == Event::Press || e.kind == Event::Release) out << " button " << int(e.button);
     if (e.kind == Event::Click)
         out << " " << controlNames[std::size_t(e.target) % controlNames.size()].toStdString();
     if (e.kind == Event::LetterDrop) out << " #" << e.target % 9;
-    if (e.kind != Event::Click) out << " at (" << e.at.x() << ", " << e.at.y() << ")";
-    if (e.kind == Event::Click && e.answer) out << " (a print is answered with a name)";
+    if (e.kind != Event::Click && e.kind != Event::SpaceOnPrint) out << " at (" << e.at.x() << ", " << e.at.y() << ")";
+    if ((e.kind == Event::Click || e.kind == Event::SpaceOnPrint) && e.answer) out << " (a print is answered with a name)";
     return out.str();
 }
 
@@ -78,9 +80,18 @@ public:
         case Event::Click: {
             QAbstractButton* c = controls[std::size_t(e.target) % controls.size()];
             QTest::mouseClick(window, Qt::LeftButton, {}, c->mapTo(&form, QPoint(7, c->height() / 2)));
+            held &= ~Qt::LeftButton;  // the click ends with the left button up
             break;
         }
-        case Event::LetterDrop: dropLetter(e.target, e.at); break;
+        case Event::LetterDrop:
+            dropLetter(e.target, e.at);
+            held &= ~Qt::LeftButton;
+            break;
+        case Event::SpaceOnPrint:
+            // The other hand opens the name dialog while a button may be held.
+            form.Command6->setFocus();
+            QTest::keyClick(window, Qt::Key_Space);
+            break;
         }
         QCoreApplication::processEvents();
         // What is deleted later (a finished drag) goes when the event loop
@@ -118,7 +129,7 @@ private:
         QTest::mousePress(window, Qt::LeftButton, {}, form.gamen->mapTo(&form, grab.toPoint()));
         QTest::mouseRelease(window, Qt::LeftButton, {}, form.gamen->mapTo(&form, grab.toPoint()));
         QMimeData mime;
-        mime.setData(DrawingArea::kDragFormat, QStringLiteral("Label2:%1").arg(letter % 9).toUtf8());
+        mime.setData(DrawingArea::kDragFormat, form.gamen->dragData(QStringLiteral("Label2"), letter % 9));
         QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(form.gamen, &enter);
         QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
@@ -200,6 +211,8 @@ private:
     void checkTools(std::ostringstream& why)
     {
         const ToolState& t = form.toolState;
+        if ((t.penIsDown || t.lineInProgress || t.draggedVertex) && !(held & Qt::LeftButton))
+            why << "a press is in progress without a button down; ";
         if (t.memoMode && t.lineMode) why << "memo pen and line tool both on; ";
         if (form.Command3->font().bold() != bool(t.memoMode)) why << "メモ weight; ";
         if (form.Command5->font().bold() != bool(t.lineMode)) why << "直線 weight; ";
@@ -245,8 +258,10 @@ Event RandomEvent(std::mt19937_64& random, QPoint previous)
         if (k < 64) e.button = Qt::LeftButton;
     } else if (k < 89) {
         e.kind = Event::Release;
-    } else if (k < 98) {
+    } else if (k < 97) {
         e.kind = Event::Click;
+    } else if (k < 98) {
+        e.kind = Event::SpaceOnPrint;
     } else {
         e.kind = Event::LetterDrop;
     }

@@ -179,7 +179,9 @@ TEST_F(WindowsProgram, PrintsTheWindowWithTheNameOnOneLandscapePage)
     ASSERT_TRUE(waitFor([&] { return queue.jobsAfter(jobsBefore).size() == 1; }, 30)) << "no job in the queue";
     const int job = queue.jobsAfter(jobsBefore).front();
     ASSERT_TRUE(queue.waitUntilCompleted(job, 60));
-    EXPECT_EQ(server.windowTitled(kPrintTitle), 0u) << "a message after a print that worked";
+    // The wait closes once the spooler has the job; a message would stay.
+    EXPECT_TRUE(waitFor([&] { return server.windowTitled(kPrintTitle) == 0; }, 15))
+        << "a message after a print that worked";
     const QString pdf = queue.pdfOf(job);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF of job " << job << " in " << queue.pdfDir.toStdString();
     const std::vector<QImage> pages = RenderPdf(pdf, 50);

@@ -6,9 +6,13 @@
 #include "ui/view/drawing_area.h"
 #include "ui/widgets/control_array.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QButtonGroup;
+class QDialog;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -17,6 +21,8 @@ class OverlayLabel;
 class OverlayLine;
 class OverlayShape;
 class SunkenFrame;
+class PrintService;
+struct PrintOutcome;
 
 // The one window. It owns all state: the controls, ToolState, the vertex
 // table and the measurement. Its procedures are spread over one file per
@@ -118,6 +124,7 @@ private:
     void GamenMouseDown(int button, int shift, float x, float y) override;
     void GamenMouseMove(int button, int shift, float x, float y) override;
     void GamenMouseUp(int button, int shift, float x, float y) override;
+    void GamenPressLost() override { CancelPress(); }
     void CancelPress();
     void WipeCanvas();
 
@@ -138,6 +145,7 @@ private:
     void VertexDragRelease(float x, float y);
     void VertexDragCancel();
     void SetWindowPointer(Qt::CursorShape shape);
+    static void MergePointerMoves(bool merge);
 
     // Memo pen; its eraser ring follows every move in every mode.
     void MemoPenPress(float x, float y);
@@ -157,11 +165,20 @@ private:
     void GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y) override;
     void StartLetterDrag(OverlayLabel& letter);
 
+    // Printing: the dialogs open and answer by signals.
+    void OpenDialog(QDialog* dialog, std::function<void(int result)> answered);
+    void PrintPicture(const QImage& picture);
+    void PrintFinished(const PrintOutcome& outcome);
+
     void PlaceSidesAndLetters();
     void ShowReadoutCaption(int k);
     void ShowReadoutRow(int k, bool shown);
     void HideAuxPanel();
 
     QButtonGroup* options_ = nullptr;
+    PrintService* printService_ = nullptr;
+    QPointer<QDialog> openDialog_;
+    bool printing_ = false;  // from 印刷 until its last dialog closes
+    bool letterDragging_ = false;
     Qt::CursorShape windowPointer_ = Qt::ArrowCursor;
 };

@@ -16,6 +16,7 @@
 void Form1::Load()
 {
     setWindowTitle(QStringLiteral("Orvane (by Tellimo)"));
+    MergePointerMoves(false);
     CreateGridLines();
     toolState.penColor = std::int16_t(kPenOptions[kFirstPen].colour);  // the pen the layout selects
     ShowInitialScreen();

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -41,9 +42,14 @@ void Form1::LabelMouseDown(OverlayLabel& label, int button)
 // the letter, follows the pointer.
 void Form1::StartLetterDrag(OverlayLabel& letter)
 {
+    // A quick press can come through while the last drag is still ending;
+    // the toolkit would refuse a second drag then and keep it for ever.
+    if (letterDragging_) return;
     auto* mime = new QMimeData;
-    mime->setData(DrawingArea::kDragFormat, QStringLiteral("%1:%2").arg(letter.name()).arg(letter.index()).toUtf8());
+    mime->setData(DrawingArea::kDragFormat, gamen->dragData(letter.name(), letter.index()));
+    letterDragging_ = true;
     RunLetterDrag(gamen, mime, LetterImage(letter, devicePixelRatioF()), QPoint(int(kDropOffsetX), int(kDropOffsetY)));
+    letterDragging_ = false;
 }
 
 void Form1::GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y)

@@ -1,4 +1,11 @@
 // Printing the window with the pupil's name, and ending the program.
+//
+// The dialogs are opened, never run in a loop of their own: each answer
+// comes back as a signal, so the window's event loop keeps turning. A
+// print runs as one sequence at a time, the name dialog, the wait while
+// the print service works, the warning if it failed; each is window-modal,
+// so nothing a pupil does to the window meanwhile is kept for later, and a
+// second 印刷 cannot start a second print.
 #include "ui/form1.h"
 
 #include "ui/platform/print_service.h"
@@ -8,66 +15,102 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrinter>
+#include <QProgressDialog>
 
 #include <climits>
 
 namespace {
 
-// The name as typed; empty when the pupil cancels or gives none.
-QString AskForName(QWidget* parent)
+const QString kTitle = QStringLiteral("印刷");
+
+QInputDialog* NameDialog(QWidget* parent)
 {
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("印刷"));
-    dialog.setLabelText(QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
-    dialog.setInputMode(QInputDialog::TextInput);
+    auto* dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(kTitle);
+    dialog->setLabelText(QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
+    dialog->setInputMode(QInputDialog::TextInput);
     // A line edit stops at 32767 characters unless told otherwise.
-    if (auto* field = dialog.findChild<QLineEdit*>()) field->setMaxLength(INT_MAX);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.textValue();
+    if (auto* field = dialog->findChild<QLineEdit*>()) field->setMaxLength(INT_MAX);
+    return dialog;
 }
 
-QString CouldNotPrint(const QString& reason)
+// Shown while the print service works; its button gives up the wait.
+QProgressDialog* WaitDialog(QWidget* parent)
 {
-    return QStringLiteral("印刷できませんでした: ") + reason;
-}
-
-// One landscape page of the queue with the picture as large as fits,
-// centred. Returns why it could not be printed, or nothing.
-QString PrintPicture(const QImage& picture, const QString& queue)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(queue);
-    // Qt turns to writing a file when it does not know the queue.
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != queue)
-        return CouldNotPrint(QStringLiteral("プリンター「%1」を使えません。").arg(queue));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QStringLiteral("Orvane"));
-    QPainter painter;
-    if (!painter.begin(&printer)) return CouldNotPrint(QStringLiteral("プリンター「%1」を使えません。").arg(queue));
-    const QRect page(0, 0, printer.width(), printer.height());
-    QRect target(QPoint(), picture.size().scaled(page.size(), Qt::KeepAspectRatio));
-    target.moveCenter(page.center());
-    painter.drawImage(target, picture);
-    const bool ended = painter.end();
-    const QString refusal = JobRefusal();
-    if (!refusal.isEmpty()) return CouldNotPrint(refusal);
-    if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        return CouldNotPrint(QStringLiteral("印刷データをプリンター「%1」に送れませんでした。").arg(queue));
-    return {};
+    auto* dialog = new QProgressDialog(QStringLiteral("印刷しています。しばらくお待ちください。"),
+                                       QStringLiteral("キャンセル"), 0, 0, parent);
+    dialog->setWindowTitle(kTitle);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoReset(false);
+    dialog->setAutoClose(false);
+    return dialog;
 }
 
 }  // namespace
 
+// Every dialog of the window opens through here. A press held on the
+// drawing area ends first, as its release would have ended it: the
+// release may go to the dialog, and the area would wait for it for ever.
+void Form1::OpenDialog(QDialog* dialog, std::function<void(int result)> answered)
+{
+    CancelPress();
+    gamen->endPress();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    openDialog_ = dialog;
+    // A dialog can finish twice (closed after its button); it is answered once.
+    connect(dialog, &QDialog::finished, this, [this, dialog, answered = std::move(answered)](int result) {
+        if (openDialog_ != dialog) return;
+        openDialog_ = nullptr;
+        answered(result);
+    });
+    dialog->open();
+}
+
 void Form1::PrintWithName()
 {
-    const QString name = AskForName(this);
-    if (name.isEmpty()) return;
-    Label7->setText(QStringLiteral("名前：") + name);
-    const DefaultPrinter printer = FindDefaultPrinter();
-    const QString problem = printer.problem.isEmpty() ? PrintPicture(grab().toImage(), printer.name) : printer.problem;
-    if (!problem.isEmpty()) QMessageBox::warning(this, QStringLiteral("印刷"), problem);
+    if (printing_) return;
+    printing_ = true;
+    QInputDialog* dialog = NameDialog(this);
+    OpenDialog(dialog, [this, dialog](int result) {
+        const QString name = result == QDialog::Accepted ? dialog->textValue() : QString();
+        if (name.isEmpty()) {
+            printing_ = false;
+            return;
+        }
+        Label7->setText(QStringLiteral("名前：") + name);
+        PrintPicture(grab().toImage());
+    });
+}
+
+void Form1::PrintPicture(const QImage& picture)
+{
+    if (!printService_) {
+        printService_ = PrintService::Create(this);
+        connect(printService_, &PrintService::finished, this, &Form1::PrintFinished);
+    }
+    QProgressDialog* wait = WaitDialog(this);
+    // The button, Escape and closing the dialog all give up the wait.
+    connect(wait, &QProgressDialog::canceled, wait, &QDialog::reject);
+    OpenDialog(wait, [this](int) {
+        printService_->cancel();
+        printing_ = false;
+    });
+    printService_->print(picture);
+}
+
+void Form1::PrintFinished(const PrintOutcome& outcome)
+{
+    if (QDialog* wait = openDialog_) {
+        openDialog_ = nullptr;
+        wait->close();
+    }
+    const QString problem = Explain(outcome, printService_->name());
+    if (problem.isEmpty()) {
+        printing_ = false;
+        return;
+    }
+    auto* warning = new QMessageBox(QMessageBox::Warning, kTitle, problem, QMessageBox::Ok, this);
+    OpenDialog(warning, [this](int) { printing_ = false; });
 }
 
 void Form1::QuitProgram()

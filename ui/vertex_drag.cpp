@@ -6,6 +6,7 @@
 #include "ui/view/overlay_line.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 // A left press picks the vertex within reach, if any; without one the
@@ -13,7 +14,9 @@
 void Form1::VertexDragPress(float x, float y)
 {
     toolState.draggedVertex = figure.PickVertex(x, y);
-    if (toolState.draggedVertex != 0) SetWindowPointer(Qt::SizeAllCursor);
+    if (toolState.draggedVertex == 0) return;
+    SetWindowPointer(Qt::SizeAllCursor);
+    MergePointerMoves(true);
 }
 
 // One drag step: the movement since the last press or move.
@@ -40,6 +43,7 @@ void Form1::VertexDragRelease(float, float)
 {
     toolState.draggedVertex = 0;
     SetWindowPointer(Qt::ArrowCursor);
+    MergePointerMoves(false);
 }
 
 void Form1::VertexDragCancel()
@@ -56,4 +60,14 @@ void Form1::SetWindowPointer(Qt::CursorShape shape)
     if (shape == Qt::SizeAllCursor) QGuiApplication::setOverrideCursor(QCursor(shape));
     setCursor(shape);
     windowPointer_ = shape;
+}
+
+// The toolkit may merge the pointer moves that pile up while the program is
+// busy into the last of them. A stroke or a line must get every position
+// the pointer passed, or its corners are cut; a held vertex needs only the
+// latest. Merging is off except while a vertex is held: a press and the
+// moves after it can arrive together, before the press is handled.
+void Form1::MergePointerMoves(bool merge)
+{
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, merge);
 }

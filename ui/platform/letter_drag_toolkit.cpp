@@ -4,13 +4,16 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 void RunLetterDrag(QWidget* source, QMimeData* mime, const QPixmap& image, QPoint hotSpot)
 {
-    auto* drag = new QDrag(source);
+    const QPointer<QDrag> drag = new QDrag(source);
     drag->setMimeData(mime);
     drag->setPixmap(image);
     drag->setHotSpot(hotSpot);
     drag->exec(Qt::MoveAction);
+    // The toolkit deletes the drags it ran, not one it refused.
+    if (drag) drag->deleteLater();
 }

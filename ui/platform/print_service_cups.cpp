@@ -1,69 +1,254 @@
-// The print service on Linux: CUPS, asked through libcups.
+// The print service on Linux: CUPS, asked through libcups on a thread of
+// its own. Qt's own CUPS support is not used: it asks the service without
+// any bound on the wait, and it cannot tell a stopped queue, a missing
+// default or what the service answered to the job. So the page is written
+// as a PDF in memory and handed over here, every wait bounded.
 #include "ui/platform/print_service.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <cups/cups.h>
 
+#include <chrono>
+#include <memory>
+
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kConnectTimeoutMs = 3000;
+// The longest silence of the service that a request waits out.
+constexpr auto kLongestWait = std::chrono::seconds(5);
+// A wait looks this often whether the window gave up on the print.
+constexpr double kLookSeconds = 0.2;
+constexpr const char* kTitle = "Orvane";
 
-QString Option(const cups_dest_t* dest, const char* name)
-{
-    return QString::fromUtf8(cupsGetOption(name, dest->num_options, dest->options));
-}
-
-DefaultPrinter Problem(const QString& text)
-{
-    return {QString(), text};
-}
-
-// The default queue as the service describes it, or why there is none.
-DefaultPrinter AskService(http_t* http)
-{
-    if (cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr)) {
-        const QString name = QString::fromUtf8(dest->name);
-        const bool stopped = Option(dest, "printer-state") == QLatin1String("5");
-        const bool refusing = Option(dest, "printer-is-accepting-jobs") == QLatin1String("false");
-        cupsFreeDests(1, dest);
-        if (stopped)
-            return Problem(QStringLiteral("プリンター「%1」は停止しています。\n"
-                                          "プリンターを再開してから、もう一度印刷してください。")
-                               .arg(name));
-        if (refusing)
-            return Problem(QStringLiteral("プリンター「%1」は印刷を受け付けていません。\n"
-                                          "印刷を受け付けるようにしてから、もう一度印刷してください。")
-                               .arg(name));
-        return {name, QString()};
+// One connection to the service, on which every wait for an answer ends
+// after kLongestWait of silence, or sooner when the print is cancelled.
+class Connection {
+public:
+    explicit Connection(const PrintAttempt& attempt, bool evenIfCancelled = false)
+        : attempt_(attempt), evenIfCancelled_(evenIfCancelled),
+          http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
+                             nullptr))
+    {
+        if (http_) httpSetTimeout(http_, kLookSeconds, &Connection::KeepWaiting, this);
     }
-    cups_dest_t* all = nullptr;
-    const int count = cupsGetDests2(http, &all);
-    cupsFreeDests(count, all);
-    if (count == 0)
-        return Problem(QStringLiteral("プリンターが見つかりません。\n"
-                                      "プリンターを設定してから、もう一度印刷してください。"));
-    return Problem(QStringLiteral("既定のプリンターが設定されていません。\n"
-                                  "既定のプリンターを設定してから、もう一度印刷してください。"));
+    ~Connection()
+    {
+        if (http_) httpClose(http_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool connected() const { return http_ != nullptr; }
+    // The connection for the next request, whose wait starts now.
+    http_t* ask()
+    {
+        waitUntil_ = Clock::now() + kLongestWait;
+        return http_;
+    }
+    // The service stopped answering within a request.
+    bool stalled() const { return stalled_; }
+
+private:
+    static int KeepWaiting(http_t*, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        if (self->attempt_.cancelled() && !self->evenIfCancelled_) return 0;
+        if (Clock::now() < self->waitUntil_) return 1;
+        self->stalled_ = true;
+        return 0;
+    }
+
+    const PrintAttempt& attempt_;
+    const bool evenIfCancelled_;
+    http_t* http_;
+    Clock::time_point waitUntil_ = Clock::now() + kLongestWait;
+    bool stalled_ = false;
+};
+
+// Requests are made here rather than with cupsGetNamedDest and its kind:
+// those fall back on connections of their own, on which a wait has no end.
+struct FreeIpp {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Answer = std::unique_ptr<ipp_t, FreeIpp>;
+
+ipp_t* Request(ipp_op_t operation, const QByteArray& printer = QByteArray())
+{
+    ipp_t* request = ippNewRequest(operation);
+    if (!printer.isEmpty()) {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                         "/printers/%s", printer.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    }
+    return request;
 }
+
+QByteArray Text(ipp_t* answer, const char* attribute)
+{
+    ipp_attribute_t* found = answer ? ippFindAttribute(answer, attribute, IPP_TAG_ZERO) : nullptr;
+    return found ? QByteArray(ippGetString(found, 0, nullptr)) : QByteArray();
+}
+
+// A "Default queue[/instance]" line of this user's lpoptions file, or else
+// of the system's, as lpoptions -d writes it.
+QByteArray OptionsDefault()
+{
+    const QByteArray serverRoot = qEnvironmentVariableIsSet("CUPS_SERVERROOT") ? qgetenv("CUPS_SERVERROOT")
+                                                                                : QByteArray("/etc/cups");
+    for (const QString& path : {QDir::home().filePath(QStringLiteral(".cups/lpoptions")),
+                                QString::fromLocal8Bit(serverRoot + "/lpoptions")}) {
+        QFile options(path);
+        if (!options.open(QIODevice::ReadOnly)) continue;
+        while (!options.atEnd()) {
+            const QList<QByteArray> words = options.readLine().simplified().split(' ');
+            if (words.size() >= 2 && words[0].compare("Default", Qt::CaseInsensitive) == 0) return words[1];
+        }
+    }
+    return {};
+}
+
+// The printer named for this user, "queue" or "queue/instance": LPDEST,
+// else PRINTER, as every CUPS program reads them ("lp" in PRINTER is the
+// old way of saying none), else the lpoptions default.
+QByteArray NamedPrinter()
+{
+    QByteArray named = qgetenv("LPDEST");
+    if (named.isEmpty()) named = qgetenv("PRINTER");
+    if (named == "lp") named.clear();
+    return named.isEmpty() ? OptionsDefault() : named;
+}
+
+PrintOutcome Problem(PrintProblem problem, const QString& printer = QString())
+{
+    return {problem, printer};
+}
+
+// The printer to use and its default paper, or why there is none.
+PrintOutcome FindPrinter(Connection& service, QByteArray& queue, QPageSize& paper)
+{
+    queue = NamedPrinter().split('/').first();
+    const bool named = !queue.isEmpty();
+    if (!named) {
+        const Answer fallback(cupsDoRequest(service.ask(), Request(IPP_OP_CUPS_GET_DEFAULT), "/"));
+        if (service.stalled()) return Problem(PrintProblem::NotAnswering);
+        queue = Text(fallback.get(), "printer-name");
+    }
+    if (queue.isEmpty()) {
+        const Answer printers(cupsDoRequest(service.ask(), Request(IPP_OP_CUPS_GET_PRINTERS), "/"));
+        if (service.stalled()) return Problem(PrintProblem::NotAnswering);
+        const bool any = printers && ippFindAttribute(printers.get(), "printer-name", IPP_TAG_NAME);
+        return Problem(any ? PrintProblem::NoDefaultPrinter : PrintProblem::NoPrinter);
+    }
+    const QString name = QString::fromUtf8(queue);
+    ipp_t* request = Request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+    static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs", "media-default"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    const Answer printer(cupsDoRequest(service.ask(), request, "/"));
+    if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
+    if (!printer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return Problem(cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+                           ? (named ? PrintProblem::NamedPrinterMissing : PrintProblem::NoDefaultPrinter)
+                           : PrintProblem::NotAnswering,
+                       name);
+    ipp_attribute_t* state = ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM);
+    if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) return Problem(PrintProblem::Stopped, name);
+    ipp_attribute_t* accepting = ippFindAttribute(printer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (accepting && !ippGetBoolean(accepting, 0)) return Problem(PrintProblem::Refusing, name);
+    // A4 when the printer does not say.
+    const pwg_media_t* media = pwgMediaForPWG(Text(printer.get(), "media-default").constData());
+    paper = media && media->width > 0 && media->length > 0
+        ? QPageSize(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter)
+        : QPageSize(QPageSize::A4);
+    return Problem(PrintProblem::None, name);
+}
+
+// One landscape page of that paper, the picture on it as large as fits.
+QByteArray PageAsPdf(const QImage& picture, const QPageSize& paper)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(QString::fromLatin1(kTitle));
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(paper, QPageLayout::Landscape, QMarginsF()));
+    QPainter painter(&writer);
+    PaintOnPage(painter, QRect(0, 0, writer.width(), writer.height()), picture);
+    painter.end();
+    return pdf;
+}
+
+PrintProblem Refusal(ipp_status_t status)
+{
+    switch (status) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return PrintProblem::Refusing;
+    case IPP_STATUS_ERROR_NOT_FOUND: return PrintProblem::NamedPrinterMissing;
+    default: return PrintProblem::JobRefused;
+    }
+}
+
+// Hands the page over as one job and reads the service's answer to it.
+PrintOutcome SendJob(Connection& service, const QByteArray& queue, const QByteArray& pdf,
+                     const PrintAttempt& attempt)
+{
+    const QString name = QString::fromUtf8(queue);
+    const int job = cupsCreateJob(service.ask(), queue.constData(), kTitle, 0, nullptr);
+    if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
+    if (job == 0) return Problem(Refusal(cupsLastError()), name);
+    bool sent = cupsStartDocument(service.ask(), queue.constData(), job, kTitle, CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (qsizetype at = 0; sent && at < pdf.size() && !attempt.cancelled(); at += kPiece)
+        sent = cupsWriteRequestData(service.ask(), pdf.constData() + at, size_t(std::min(kPiece, pdf.size() - at)))
+            == HTTP_STATUS_CONTINUE;
+    const ipp_status_t answer = sent && !attempt.cancelled() ? cupsFinishDocument(service.ask(), queue.constData())
+                                                             : IPP_STATUS_ERROR_INTERNAL;
+    if (answer <= IPP_STATUS_OK_EVENTS_COMPLETE) return Problem(PrintProblem::None, name);
+    // A job of which not all arrived is withdrawn, on a connection of its
+    // own, as this one may be stuck in the middle of the document.
+    Connection withdrawal(attempt, true);
+    if (withdrawal.connected()) cupsCancelJob2(withdrawal.ask(), queue.constData(), job, 0);
+    if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
+    if (!sent) return Problem(PrintProblem::NotSent, name);
+    return Problem(Refusal(answer), name);
+}
+
+PrintOutcome PrintOnCups(const QImage& picture, const PrintAttempt& attempt)
+{
+    Connection service(attempt);
+    if (!service.connected()) return Problem(PrintProblem::NoService);
+    QByteArray queue;
+    QPageSize paper;
+    const PrintOutcome found = FindPrinter(service, queue, paper);
+    if (found.problem != PrintProblem::None || attempt.cancelled()) return found;
+    return SendJob(service, queue, PageAsPdf(picture, paper), attempt);
+}
+
+class CupsPrintService final : public PrintService {
+public:
+    using PrintService::PrintService;
+
+    QString name() const override { return QStringLiteral("CUPS"); }
+
+    void print(const QImage& picture) override
+    {
+        runAside([picture](const PrintAttempt& attempt) { return PrintOnCups(picture, attempt); });
+    }
+};
 
 }  // namespace
 
-// PRINTER and LPDEST name the default, as in every CUPS program.
-DefaultPrinter FindDefaultPrinter()
+PrintService* PrintService::Create(QObject* parent)
 {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
-                                nullptr);
-    if (!http)
-        return Problem(QStringLiteral("印刷サービス（CUPS）が動いていません。\n"
-                                      "印刷サービスを起動してから、もう一度印刷してください。"));
-    DefaultPrinter found = AskService(http);
-    httpClose(http);
-    return found;
-}
-
-QString JobRefusal()
-{
-    // Qt does not look at what the service answered to the job; libcups
-    // keeps that answer for the thread that handed the job over.
-    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
-    return QString::fromUtf8(cupsLastErrorString());
+    auto* service = new CupsPrintService;
+    service->setParent(parent);
+    return service;
 }

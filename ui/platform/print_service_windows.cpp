@@ -1,7 +1,13 @@
 // The print service on Windows: the spooler. Qt takes the default printer
 // even when it is paused or offline and does not tell what became of the
-// job, so the spooler is asked before and after.
+// job, so the spooler is asked before and after, on a thread of its own:
+// a spooler that hangs holds up only that thread, which the window never
+// waits for.
 #include "ui/platform/print_service.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
 
 #include <windows.h>
 #include <winspool.h>
@@ -9,16 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The printer chosen by the last FindDefaultPrinter and the newest job it
-// held then, so that JobRefusal looks only at the jobs handed over since.
-QString chosenPrinter;
-DWORD newestJobBefore = 0;
-
-DefaultPrinter Problem(const QString& text)
-{
-    return {QString(), text};
-}
 
 LPWSTR Wide(QString& text)
 {
@@ -96,72 +92,83 @@ QString DefaultPrinterName()
     return QString::fromWCharArray(name.data());
 }
 
-// Why the printer cannot take a job now, for the pupil; nothing when it can.
-QString StateProblem(const PRINTER_INFO_2W& info, const QString& name)
+// Why the printer cannot take a job now; nothing when it can.
+PrintProblem StateProblem(const PRINTER_INFO_2W& info)
 {
     const DWORD status = info.Status;
-    if (status & PRINTER_STATUS_PAUSED)
-        return QStringLiteral("プリンター「%1」は停止しています。\n"
-                              "プリンターを再開してから、もう一度印刷してください。")
-            .arg(name);
+    if (status & PRINTER_STATUS_PAUSED) return PrintProblem::Stopped;
     if ((status & (PRINTER_STATUS_OFFLINE | PRINTER_STATUS_NOT_AVAILABLE | PRINTER_STATUS_SERVER_UNKNOWN))
         || (info.Attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE))
-        return QStringLiteral("プリンター「%1」はオフラインです。\n"
-                              "プリンターの電源と接続を確かめてから、もう一度印刷してください。")
-            .arg(name);
-    if (status & PRINTER_STATUS_PAPER_OUT)
-        return QStringLiteral("プリンター「%1」の用紙がありません。\n"
-                              "用紙を入れてから、もう一度印刷してください。")
-            .arg(name);
+        return PrintProblem::Offline;
+    if (status & PRINTER_STATUS_PAPER_OUT) return PrintProblem::PaperOut;
     if (status & (PRINTER_STATUS_ERROR | PRINTER_STATUS_PAPER_JAM | PRINTER_STATUS_PAPER_PROBLEM
                   | PRINTER_STATUS_NO_TONER | PRINTER_STATUS_DOOR_OPEN | PRINTER_STATUS_USER_INTERVENTION
                   | PRINTER_STATUS_OUTPUT_BIN_FULL | PRINTER_STATUS_PENDING_DELETION))
-        return QStringLiteral("プリンター「%1」でエラーが起きています。\n"
-                              "プリンターを確かめてから、もう一度印刷してください。")
-            .arg(name);
-    return {};
+        return PrintProblem::PrinterError;
+    return PrintProblem::None;
 }
+
+// A job that the spooler has passed on or finished is gone from its list;
+// one handed over since `newestBefore` that stays shows whether it failed.
+PrintProblem JobProblem(HANDLE printer, DWORD newestBefore)
+{
+    for (const Job& job : Jobs(printer)) {
+        if (job.id <= newestBefore) continue;
+        if (job.status & (JOB_STATUS_ERROR | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT | JOB_STATUS_BLOCKED_DEVQ
+                          | JOB_STATUS_USER_INTERVENTION))
+            return PrintProblem::PrinterError;
+        if (job.status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) return PrintProblem::NotSent;
+    }
+    return PrintProblem::None;
+}
+
+// One landscape page with the picture as large as fits, centred.
+bool PrintPicture(const QImage& picture, const QString& name)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != name) return false;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QStringLiteral("Orvane"));
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    PaintOnPage(painter, QRect(0, 0, printer.width(), printer.height()), picture);
+    return painter.end() && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+}
+
+PrintOutcome PrintOnDefault(const QImage& picture, const PrintAttempt& attempt)
+{
+    QString name = DefaultPrinterName();
+    if (name.isEmpty()) return {AnyPrinterInstalled() ? PrintProblem::NoDefaultPrinter : PrintProblem::NoPrinter, {}};
+    const PrinterHandle printer(name);
+    const std::vector<BYTE> info = printer.get() ? PrinterInfo2(printer.get()) : std::vector<BYTE>();
+    if (info.empty()) return {PrintProblem::Offline, name};
+    if (const PrintProblem state = StateProblem(*reinterpret_cast<const PRINTER_INFO_2W*>(info.data()));
+        state != PrintProblem::None)
+        return {state, name};
+    const DWORD newestBefore = NewestJob(printer.get());
+    if (attempt.cancelled()) return {};
+    if (!PrintPicture(picture, name)) return {PrintProblem::NotSent, name};
+    return {JobProblem(printer.get(), newestBefore), name};
+}
+
+class SpoolerPrintService final : public PrintService {
+public:
+    using PrintService::PrintService;
+
+    QString name() const override { return QStringLiteral("印刷スプーラー"); }
+
+    void print(const QImage& picture) override
+    {
+        runAside([picture](const PrintAttempt& attempt) { return PrintOnDefault(picture, attempt); });
+    }
+};
 
 }  // namespace
 
-DefaultPrinter FindDefaultPrinter()
+PrintService* PrintService::Create(QObject* parent)
 {
-    chosenPrinter.clear();
-    const QString name = DefaultPrinterName();
-    if (name.isEmpty()) {
-        if (!AnyPrinterInstalled())
-            return Problem(QStringLiteral("プリンターが見つかりません。\n"
-                                          "プリンターを設定してから、もう一度印刷してください。"));
-        return Problem(QStringLiteral("既定のプリンターが設定されていません。\n"
-                                      "既定のプリンターを設定してから、もう一度印刷してください。"));
-    }
-    const PrinterHandle printer(name);
-    const std::vector<BYTE> info = printer.get() ? PrinterInfo2(printer.get()) : std::vector<BYTE>();
-    if (info.empty())
-        return Problem(QStringLiteral("プリンター「%1」に接続できません。\n"
-                                      "プリンターの電源と接続を確かめてから、もう一度印刷してください。")
-                           .arg(name));
-    const QString problem = StateProblem(*reinterpret_cast<const PRINTER_INFO_2W*>(info.data()), name);
-    if (!problem.isEmpty()) return Problem(problem);
-    chosenPrinter = name;
-    newestJobBefore = NewestJob(printer.get());
-    return {name, QString()};
-}
-
-QString JobRefusal()
-{
-    if (chosenPrinter.isEmpty()) return {};
-    const PrinterHandle printer(chosenPrinter);
-    if (!printer.get()) return {};
-    // A job that the spooler has passed on or finished is gone from the
-    // list; one that stays shows whether it went wrong.
-    for (const Job& job : Jobs(printer.get())) {
-        if (job.id <= newestJobBefore) continue;
-        if (job.status & (JOB_STATUS_ERROR | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT | JOB_STATUS_BLOCKED_DEVQ
-                          | JOB_STATUS_USER_INTERVENTION))
-            return QStringLiteral("プリンター「%1」で印刷中にエラーが起きました。").arg(chosenPrinter);
-        if (job.status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED))
-            return QStringLiteral("印刷が取り消されました。");
-    }
-    return {};
+    auto* service = new SpoolerPrintService;
+    service->setParent(parent);
+    return service;
 }

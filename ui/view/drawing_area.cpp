@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTouchEvent>
 
 #include <algorithm>
@@ -38,12 +39,12 @@ int ShiftState(Qt::KeyboardModifiers modifiers)
          | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
-// "Label2:3" names the dragged letter 3.
-bool ParseSource(const QMimeData* mime, QString& name, int& index)
+// "Label2:3:key" names the dragged letter 3 of this area's drags.
+bool ParseSource(const QMimeData* mime, const QByteArray& key, QString& name, int& index)
 {
     if (!mime || !mime->hasFormat(DrawingArea::kDragFormat)) return false;
     const QList<QByteArray> parts = mime->data(DrawingArea::kDragFormat).split(':');
-    if (parts.size() != 2) return false;
+    if (parts.size() != 3 || parts[2] != key) return false;
     bool ok = false;
     name = QString::fromUtf8(parts[0]);
     index = parts[1].toInt(&ok);
@@ -61,6 +62,26 @@ DrawingArea::DrawingArea(QWidget* parent)
     setAcceptDrops(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     surface_.setChangeSink([this](const QRect& changed) { surfaceChanged(changed); });
+    dragKey_ = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+void DrawingArea::endPress()
+{
+    pressOwner_ = PressOwner::None;
+    if (mouseGrabber() == this) releaseMouse();
+}
+
+// What a press on the area began ends, as its release would have ended it,
+// when the release never came.
+void DrawingArea::pressLost()
+{
+    if (pressOwner_ == PressOwner::Area) gatherChanges([&] { events_->GamenPressLost(); });
+    endPress();
+}
+
+QByteArray DrawingArea::dragData(const QString& name, int index) const
+{
+    return name.toUtf8() + ':' + QByteArray::number(index) + ':' + dragKey_;
 }
 
 // Every change of the surface reaches the screen by this one road. While
@@ -189,7 +210,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
     const QPointF p = event->position();
     // The first button down begins a new press, even if the release of the
     // last one never came (a letter drag takes it with it).
-    if (event->buttons() == event->button()) pressOwner_ = PressOwner::None;
+    if (event->buttons() == event->button()) pressLost();
     if (pressOwner_ == PressOwner::None) {
         OverlayLabel* label = labelAt(p);
         pressOwner_ = label ? PressOwner::Label : PressOwner::Area;
@@ -197,6 +218,9 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
             events_->LabelMouseDown(*label, ButtonCode(event->button()));
             return;
         }
+        // Until every button is up, every press, move and release comes
+        // here, wherever the pointer is.
+        grabMouse();
     }
     if (pressOwner_ != PressOwner::Area) return;
     gatherChanges([&] {
@@ -207,7 +231,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
-    if (event->buttons() == Qt::NoButton) pressOwner_ = PressOwner::None;
+    if (event->buttons() == Qt::NoButton) pressLost();
     if (pressOwner_ == PressOwner::None) {
         if (OverlayLabel* label = labelAt(p)) {
             setCursor(label->pointerShape());
@@ -224,7 +248,7 @@ void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
 {
     const PressOwner owner = pressOwner_;
-    if (event->buttons() == Qt::NoButton) pressOwner_ = PressOwner::None;
+    if (event->buttons() == Qt::NoButton) endPress();
     if (owner != PressOwner::Area) return;
     const QPointF p = event->position();
     gatherChanges([&] {
@@ -236,7 +260,7 @@ void DrawingArea::dragEnterEvent(QDragEnterEvent* event)
 {
     QString name;
     int index = 0;
-    if (ParseSource(event->mimeData(), name, index)) event->acceptProposedAction();
+    if (ParseSource(event->mimeData(), dragKey_, name, index)) event->acceptProposedAction();
 }
 
 void DrawingArea::dragMoveEvent(QDragMoveEvent* event)
@@ -253,7 +277,7 @@ void DrawingArea::dropEvent(QDropEvent* event)
 {
     QString name;
     int index = 0;
-    if (!ParseSource(event->mimeData(), name, index) || labelAt(event->position())) {
+    if (!ParseSource(event->mimeData(), dragKey_, name, index) || labelAt(event->position())) {
         event->ignore();
         return;
     }

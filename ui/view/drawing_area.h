@@ -22,6 +22,8 @@ public:
     virtual void GamenMouseDown(int button, int shift, float x, float y) = 0;
     virtual void GamenMouseMove(int button, int shift, float x, float y) = 0;
     virtual void GamenMouseUp(int button, int shift, float x, float y) = 0;
+    // The release of a press on the area never came.
+    virtual void GamenPressLost() = 0;
     virtual void LabelMouseDown(OverlayLabel& label, int button) = 0;
     virtual void GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y) = 0;
 };
@@ -31,8 +33,9 @@ public:
 // `stack_`. Both repaint themselves where they change: the surface reports
 // every changed box to the area, and every object its old and new
 // footprint. Lines and the ring take no mouse events; a press on a label
-// goes to the label. After a press on the area itself its moves and the
-// release come to the area, also from outside it, until every button is up.
+// goes to the label. After a press on the area itself the area holds the
+// pointer: every press, move and release comes to it, also from outside
+// it, until every button is up.
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +73,17 @@ public:
     // Called by an object whose look changes, with what it covers.
     void repaintObject(const OverlayObject& object, const QRegion& footprint);
 
+    // What a drag of the named control carries in kDragFormat. Only drops
+    // that carry it are taken: it holds a key that this area makes afresh,
+    // so that the same data from another program, or from another run of
+    // this one, moves nothing.
+    QByteArray dragData(const QString& name, int index) const;
+
+    // Forgets the press in progress and lets go of the pointer: its moves
+    // and release no longer reach the handlers (a dialog opened while the
+    // button was held takes them).
+    void endPress();
+
     // The topmost label under the point, if any.
     OverlayLabel* labelAt(QPointF point) const;
 
@@ -96,6 +110,7 @@ private:
     template <class HandOn>
     void gatherChanges(HandOn handOn);
     void refreshBackground();
+    void pressLost();
     // A second finger as the right button: drawing_area_touch.cpp.
     bool touchEvent(QTouchEvent* touch);
 
@@ -112,4 +127,5 @@ private:
     PressOwner pressOwner_ = PressOwner::None;
     bool secondFingerDown_ = false;
     QPointF lastPointer_;  // where the last mouse event on the area happened
+    QByteArray dragKey_;
 };
