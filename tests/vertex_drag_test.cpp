@@ -102,6 +102,17 @@ TEST_F(VertexDrag, WithoutNonClearOnlyTheCurrentSectorsRemainWithItATrail)
     EXPECT_EQ(canvasAt(448, 210), Palette16[12]);
 }
 
+TEST_F(VertexDrag, BDraggedOntoCLeavesNoSectorAtA)
+{
+    drag({150, 500}, {600, 500});
+    EXPECT_EQ(f().Label5(0)->text(), " 0");
+    const QImage image = shown();
+    const QPoint a = at(450, 200);
+    for (int y = a.y() - 45; y <= a.y() + 45; ++y)
+        for (int x = a.x() - 45; x <= a.x() + 45; ++x)
+            ASSERT_NE(image.pixel(x, y), Palette16[kRed]) << x - at(0, 0).x() << ", " << y - at(0, 0).y();
+}
+
 TEST_F(VertexDrag, AMoveWithoutAPickOnlyKeepsThePosition)
 {
     press(300, 300);
