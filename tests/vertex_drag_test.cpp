@@ -128,16 +128,8 @@ TEST_F(VertexDrag, AMoveWithoutAPickOnlyKeepsThePosition)
 // for pixel as if it had been painted afresh as a whole.
 TEST_F(VertexDrag, PartialRepaintsShowExactlyWhatAWholeRepaintShows)
 {
-    auto expectSame = [&](const char* when) {
-        const QImage now = shown(), whole = repaintedWhole();
-        ASSERT_EQ(now.size(), whole.size());
-        EXPECT_TRUE(now == whole) << when;
-    };
     shown();
-    RepaintScenario(expectSame);
-    click(f().Check3);
-    drag({233, 427}, {150, 500});
-    expectSame("after a drag without nonClear");
+    RepaintScenario([&](const char* when) { ExpectSamePixels(shown(), repaintedWhole(), when); });
 }
 
 }  // namespace

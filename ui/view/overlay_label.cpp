@@ -55,7 +55,7 @@ void OverlayLabel::move(float left, float top)
     changeVisibly([&] { position_ = QPointF(left, top); });
 }
 
-void OverlayLabel::paint(QPainter& painter, const QRect&) const
+void OverlayLabel::paint(QPainter& painter) const
 {
     if (footprint().isEmpty()) return;
     const QRectF shown(QPointF(std::nearbyint(position_.x()), std::nearbyint(position_.y())), size_);

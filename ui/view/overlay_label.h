@@ -28,7 +28,7 @@ public:
     void move(float left, float top);
     void setPointerShape(Qt::CursorShape shape) { pointerShape_ = shape; }
 
-    void paint(QPainter& painter, const QRect& dirty) const override;
+    void paint(QPainter& painter) const override;
     QRegion footprint() const override;
 
 private:
