@@ -77,6 +77,19 @@ TEST_F(VertexDrag, PastTheEdgeNothingIsClamped)
     EXPECT_EQ(sum, 180);
 }
 
+// The letter Ａ stands above A, its box ending a pixel above the vertex.
+TEST_F(VertexDrag, APressOnTheTipOfADragsTheVertexNotTheLetter)
+{
+    drag({450, 215}, {470, 235});
+    click(f().Command1);
+    press(450, 200);
+    EXPECT_EQ(f().toolState.draggedVertex, 1);
+    moveTo(460, 190);
+    EXPECT_EQ(f().figure.vertex(0), (Point{460, 190}));
+    EXPECT_EQ(f().Label2(0)->position(), QPointF(460, 160));
+    release(460, 190);
+}
+
 TEST_F(VertexDrag, APressOnALetterStartsNoDragButOneOnASideDoes)
 {
     // Ｂ stands at (110, 510), within B's reach of 30 x 50.

@@ -151,6 +151,10 @@ protected:
         drag({450, 210}, {517, 263});
         drag({517, 263}, {450, 210});
         expectSame("after drags of A with its letter");
+        for (const auto& [letter, to] : {std::pair{0, QPoint(301, 401)}, {7, QPoint(523, 157)}, {8, QPoint(137, 283)}}) {
+            DropLetter(*form, letter, to);
+            expectSame("after a letter drop");
+        }
     }
 
     std::unique_ptr<Form1> form;
