@@ -43,6 +43,7 @@ void OverlayLabel::setText(const QString& text)
         layout_.prepare(QTransform(), design_.font());
         size_ = QSizeF(design_.boxOf(shownText_));
         textLeft_ = design_.textLeft(shownText_, int(size_.width()));
+        inksInside_ = design_.inksInside(shownText_, int(size_.width()));
     });
 }
 
@@ -58,18 +59,23 @@ void OverlayLabel::paint(QPainter& painter) const
     paintBox(painter, QPoint(int(std::nearbyint(position_.x())), int(std::nearbyint(position_.y()))));
 }
 
-// The edges of the glyphs are cut at the box, so that a label leaves nothing
-// behind where it stood when it moves or hides.
+// Glyphs that would reach beyond the box are cut at it, so that a label
+// leaves nothing behind where it stood when it moves or hides. Where the ink
+// is known to lie inside, nothing is cut: a cut glyph takes a slower road
+// to the screen at every repaint.
 void OverlayLabel::paintBox(QPainter& painter, QPoint topLeft) const
 {
     const QRect box(topLeft, size_.toSize());
     painter.fillRect(box, QColor(background_));
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
+    const bool cut = !inksInside_ || painter.device()->devicePixelRatio() != 1;
+    if (cut) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
     painter.setPen(QColor(textColour_));
     painter.setFont(design_.font());
     painter.drawStaticText(QPointF(box.left() + textLeft_, box.top() + design_.layoutTop()), layout_);
-    painter.restore();
+    if (cut) painter.restore();
 }
 
 // A label far away covers nothing that can be seen.

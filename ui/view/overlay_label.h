@@ -46,6 +46,7 @@ private:
     QString shownText_;  // as much of the text as can be seen, controls made visible
     QStaticText layout_;  // shownText_ laid out once, not at every repaint
     double textLeft_ = 0;
+    bool inksInside_ = true;  // at one device pixel a pixel
     QPointF position_;
     QSizeF size_;
     Qt::CursorShape pointerShape_ = Qt::ArrowCursor;

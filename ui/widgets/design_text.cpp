@@ -74,6 +74,12 @@ double DesignText::textLeft(const QString& text, int boxWidth, Qt::Alignment ali
     return start + shift_;
 }
 
+bool DesignText::inksInside(const QString& text, int boxWidth) const
+{
+    const QRect ink = InkOf(font_, text).translated(qRound(textLeft(text, boxWidth)), baseline_);
+    return ink.isEmpty() || QRect(0, 0, boxWidth, height_).contains(ink);
+}
+
 void DesignText::keepCapitalsWithin(int height)
 {
     baseline_ = int(std::lround((height + QFontMetricsF(font_).capHeight()) / 2));

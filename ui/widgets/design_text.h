@@ -33,6 +33,10 @@ public:
     // edge, moved as the caption had to move to keep its ink inside.
     double textLeft(const QString& text, int boxWidth, Qt::Alignment alignment = Qt::AlignLeft) const;
 
+    // Whether the text, started at textLeft() on the baseline, inks only
+    // pixels inside its box, drawn at one device pixel a pixel.
+    bool inksInside(const QString& text, int boxWidth) const;
+
     // For a box whose lower part lies under another control: the baseline
     // rises so that capitals and digits stand in the middle of the top
     // `height` pixels, which stay in view.
