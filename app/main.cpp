@@ -1,14 +1,12 @@
+#include "ui/application.h"
 #include "ui/form1.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // The installed desktop entry, so that desktops pair the window with it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    SetUpApplication(app);
     Form1 window;
     window.show();
     return QApplication::exec();

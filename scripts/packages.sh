@@ -5,6 +5,7 @@ BUILD_PACKAGES=(
   qt6-base-dev libgl-dev
   libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
+  qt6-translations-l10n
 )
 TEST_PACKAGES=(
   qt6-base-private-dev desktop-file-utils appstream dpkg-dev
