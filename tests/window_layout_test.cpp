@@ -1,6 +1,9 @@
 #include "window_fixture.h"
 
 #include <QButtonGroup>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +125,37 @@ TEST_F(WindowLayout, AllSeventeenOptionButtonsAreOneExclusiveGroup)
     for (auto [i, o] : f().Option1) selected += o->isChecked();
     for (auto [i, o] : f().Option2) selected += o->isChecked();
     EXPECT_EQ(selected, 1);
+}
+
+// A disabled check box or option button shows a grey caption, not only a
+// grey indicator: the darkest pixel of its caption is grey, not black.
+TEST_F(WindowLayout, DisabledCaptionsAreGrey)
+{
+    auto darkestOfCaption = [&](QAbstractButton* control) {
+        const QImage image = shown();
+        QStyleOptionButton option;
+        option.initFrom(control);
+        option.text = control->text();
+        const QStyle::SubElement contents =
+            qobject_cast<QRadioButton*>(control) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+        const QRect caption = control->style()->subElementRect(contents, &option, control).translated(control->pos());
+        int darkest = 255;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    constexpr int kGrey = 0x70, kBlackish = 0x40;
+    EXPECT_GE(darkestOfCaption(f().Option1(3)), kGrey);  // the pens are off at start-up
+    EXPECT_GE(darkestOfCaption(f().Option2(3)), kGrey);  // and so are the line colours
+    click(f().Command5);
+    EXPECT_LE(darkestOfCaption(f().Option2(3)), kBlackish);
+    EXPECT_GE(darkestOfCaption(f().Option1(3)), kGrey);
+    click(f().Command3);
+    EXPECT_LE(darkestOfCaption(f().Option1(3)), kBlackish);
+    EXPECT_GE(darkestOfCaption(f().Option2(3)), kGrey);
+    EXPECT_LE(darkestOfCaption(f().Check3), kBlackish);
+    f().Check3->setEnabled(false);  // no check box is disabled by the program itself
+    EXPECT_GE(darkestOfCaption(f().Check3), kGrey);
 }
 
 TEST_F(WindowLayout, ClickHandlingRunsWhenATickChangesFromCodeAndNotOtherwise)

@@ -27,6 +27,9 @@ namespace {
 
 constexpr QRgb kPaleGreen = 0xFFC0FFC0;
 constexpr QRgb kDefaultText = 0xFF000000;
+// The caption of a disabled check box or option button, grey enough to be
+// told from black at the back of a classroom.
+constexpr QRgb kDisabledText = 0xFF808080;
 
 struct ButtonRow { QPushButton* Form1::*button; const char* caption; int left, top, width, height; };
 const ButtonRow kButtons[] = {
@@ -106,6 +109,16 @@ void Colour(QWidget* widget, QRgb text, QRgb background)
     widget->setAutoFillBackground(true);
 }
 
+// Check boxes and option buttons: their captions turn grey with their
+// indicators when they are disabled.
+void ColourIndicatorControl(QWidget* control)
+{
+    Colour(control, kDefaultText, kPaleGreen);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(kDisabledText));
+    control->setPalette(palette);
+}
+
 // One style for all check boxes and option buttons, owned by the window.
 QStyle* IndicatorStyle(QWidget* window)
 {
@@ -123,7 +136,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, QRect box, cons
     check->setStyle(IndicatorStyle(parent));
     check->setGeometry(box);
     check->setFont(font);
-    Colour(check, kDefaultText, kPaleGreen);
+    ColourIndicatorControl(check);
     return check;
 }
 
@@ -206,7 +219,7 @@ void Form1::BuildOptionButtons()
     auto build = [&](const char* caption, int left, int top, int width) {
         auto* option = new QRadioButton(QString::fromUtf8(caption), this);
         option->setGeometry(left, top, width, kOptionHeight);
-        Colour(option, kDefaultText, kPaleGreen);
+        ColourIndicatorControl(option);
         option->setStyle(IndicatorStyle(this));
         options_->addButton(option);
         return option;
