@@ -57,6 +57,9 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
         // The toolkit goes on without the thread it could not start, and
         // then never sees an event.
         if (text.startsWith(QLatin1String("QThread::start: Thread creation error"))) Fail(kNoMemory);
+        // The connection to the screen could not get the memory it needs.
+        if (text.startsWith(QLatin1String("The X11 connection broke")))
+            Fail(text.contains(QLatin1String("Out of memory")) ? kNoMemory : kNoScreen);
         // The window's picture could not be made: it would stay blank.
         if (text.startsWith(QLatin1String("QPainter::begin: Paint device returned engine == 0"))) Fail(kNoMemory);
         // Without a platform plug-in the toolkit aborts; that is no screen

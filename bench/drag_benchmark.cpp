@@ -6,13 +6,13 @@
 // The last line of output is "drag_step/frame_copy = R", the mean time of a
 // drag step with nonClear unticked over the mean time of the frame copy.
 #include "bench_window.h"
+#include "ui/application.h"
 #include "ui/form1.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTest>
 #include <QWindow>
 
@@ -210,7 +210,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    SetUpApplication(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -49,6 +49,9 @@ void DrawSides(DrawingSurface& s, const Figure& f, int k, QRgb colour, const QRe
 
 void PaintSector(DrawingSurface& s, const Figure& f, const AngleMeasurement& m, int k, bool clockwise)
 {
+    // An angle that reads 0 has no sector to show; a fill would spread over
+    // the whole disc between its two coinciding sides.
+    if (m.readout(k) == 0) return;
     const float px = f.vertexX[k], py = f.vertexY[k];
     const int r = SectorRadius(m.readout(k));
     // The fill starts inside the circle and cannot leave it, so only the

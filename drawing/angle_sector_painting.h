@@ -8,7 +8,8 @@
 // B cyan, C lime) that shows its measured angle: black sides and circle
 // bound a fill from a seed on the bisector, then a white cover removes the
 // black again. Reads the directions and readouts that MeasureAngles has
-// just written. The pen width is the caller's again on return.
+// just written. A vertex that reads 0 gets no sector. The pen width is the
+// caller's again on return.
 void PaintAngleSectors(DrawingSurface& surface, const Figure& figure, const AngleMeasurement& measurement);
 
 // The sector radius for a readout: 30 for 40 degrees or more, else 40.

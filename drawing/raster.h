@@ -72,13 +72,21 @@ void RasterThinLine(long long x0, long long y0, long long x1, long long y1, cons
     }
 }
 
-// A line `width` pixels wide with round ends: every pixel within width / 2
-// of the segment. Consecutive segments of a stroke join without notches.
+// A line `width` pixels wide with round ends: every pixel whose centre lies
+// within width / 2 of the segment. An even width runs along the corner below
+// right of the end pixels rather than through their centres, so that its
+// edges, like those of an odd width, fall between pixel centres and it covers
+// exactly `width` pixels across. Consecutive segments of a stroke join
+// without notches.
 template <class Sink>
 void RasterWideLine(double x0, double y0, double x1, double y1, int width, const QRect& clip, Sink sink)
 {
     using raster_detail::LinearInterval;
     const double r = width / 2.0;
+    if (width % 2 == 0) {
+        x0 += 0.5; y0 += 0.5;
+        x1 += 0.5; y1 += 0.5;
+    }
     const double top = std::max(std::ceil(std::min(y0, y1) - r), double(clip.top()));
     const double bottom = std::min(std::floor(std::max(y0, y1) + r), double(clip.bottom()));
     const double dx = x1 - x0, dy = y1 - y0;
@@ -143,8 +151,10 @@ void RasterCircle(long long cx, long long cy, long long r, int width, const QRec
         const double ho = outer * outer - dy * dy;
         if (ho < 0) continue;
         const double wo = std::sqrt(ho);
+        // The inner edge itself is left out, so that an even width too
+        // covers `width` pixels across, at the sides as at the top.
         const double hi = inner * inner - dy * dy;
-        if (hi <= 0) {
+        if (hi < 0 || inner == 0) {
             raster_detail::EmitClipped(int(y), cx - wo, cx + wo, clip, sink);
             continue;
         }

@@ -28,20 +28,22 @@ SideDirections StoreDirections(const Figure& f, int k, AngleMeasurement& m)
     return {m.edgeDirA[k], m.edgeDirB[k]};
 }
 
+// The difference is formed from the table values as they are stored, one
+// in double and one in single precision. Only to tell that the two sides
+// point the same way are both taken at single precision: one direction held
+// in both tables differs from itself in the last digits.
 double Sweep(SideDirections dirs, bool clockwise)
 {
-    // Both directions at single precision, so that equal directions give
-    // exactly 0 whichever table holds them.
-    const double previous = static_cast<float>(dirs.previous);
-    const double next = static_cast<float>(dirs.next);
-    return clockwise ? next - previous : previous - next;
+    if (static_cast<float>(dirs.previous) == static_cast<float>(dirs.next)) return 0;
+    const double sweep = dirs.previous - dirs.next;
+    return clockwise ? -sweep : sweep;
 }
 
 }  // namespace
 
 int WholeDegrees(double sweep)
 {
-    // Two sides pointing the same way read 0, not 360.
+    // Within half a degree of a full turn reads 0, as no turn at all does.
     const int value = static_cast<int>(std::floor(sweep >= 0 ? sweep + 0.5 : sweep + 360.5)) % 360;
     // An interior angle is never reflex; only a figure of no area, whose
     // directions may be left over from earlier positions, gets here.

@@ -6,6 +6,7 @@ BUILD_PACKAGES=(
   qt6-base-dev libgl-dev
   libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
+  qt6-translations-l10n
 )
 WEB_PACKAGES=(
   emscripten node-acorn ninja-build dpkg-dev perl

@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Figures, Readouts, testing::Values(
     TriangleCase{{300, 300}, {100, 300}, {500, 300}, 180, 0, 0},    // collinear, A between
     TriangleCase{{100, 300}, {500, 300}, {300, 300}, 0, 0, 180},    // collinear, C between
     TriangleCase{{100, 300}, {300, 300}, {500, 300}, 0, 180, 0},    // collinear, B between
-    TriangleCase{{450, 200}, {600, 500}, {600, 500}, 0, 117, 63})); // B onto C from the left
+    TriangleCase{{450, 200}, {600, 500}, {600, 500}, 0, 117, 63},   // B onto C from the left
+    // A's sweep is 62.4999979 from the double and the single direction; at
+    // single precision both it would be 62.5.
+    TriangleCase{{693, 437}, {564, 269}, {375, 493}, 62, 78, 40}));
 
 TEST(AngleMeasurement, ClockwiseVertexZeroHasTheVerticalSideToo)
 {

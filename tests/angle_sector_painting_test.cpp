@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -47,6 +49,14 @@ struct Shape { const char* name; Point a, b, c; };
 
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
+std::string ShapeName(const testing::TestParamInfo<Shape>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
 class EveryShape : public testing::TestWithParam<Shape> {};
 
 // No black is ever left, and each sector lies within its circle.
@@ -75,7 +85,32 @@ INSTANTIATE_TEST_SUITE_P(Triangles, EveryShape, testing::Values(
     Shape{"near the edge", {5, 5}, {300, 600}, {830, 620}},
     Shape{"vertex outside", {-100, 300}, {400, 100}, {500, 500}},
     Shape{"all outside", {-1e6f, 5e5f}, {1e6f, 1e6f}, {3e5f, -2e6f}}),
-    [](const auto& info) { std::string n = info.param.name; for (char& c : n) if (c == ' ') c = '_'; return n; });
+    ShapeName);
+
+class NoArea : public testing::TestWithParam<Shape> {};
+
+// A vertex that reads 0 shows no sector, not a disc.
+TEST_P(NoArea, AVertexReadingZeroHasNoSector)
+{
+    const Shape s = GetParam();
+    const Painted p(Triangle(s.a, s.b, s.c));
+    int zeros = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (p.measurement.readout(k) != 0) continue;
+        ++zeros;
+        EXPECT_EQ(Count(p.surface.image(), Palette16[12 - k]), 0) << s.name << " vertex " << k;
+    }
+    EXPECT_GE(zeros, 1) << s.name;
+    EXPECT_EQ(Count(p.surface.image(), Palette16[kBlack]), 0) << s.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, NoArea, testing::Values(
+    Shape{"B on C", {450, 200}, {600, 500}, {600, 500}},
+    Shape{"A between", {300, 300}, {100, 300}, {500, 300}},
+    Shape{"B between", {100, 300}, {300, 300}, {500, 300}},
+    Shape{"C between", {100, 300}, {500, 300}, {300, 300}},
+    Shape{"slanted, B between", {100, 100}, {300, 250}, {500, 400}}),
+    ShapeName);
 
 TEST(AngleSectors, ClockwiseTriangleShowsTheInteriorNotTheReflexPart)
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -86,9 +87,41 @@ TEST_F(Surface, FillIsBoundedByTheImageEdgeAndGoesThroughItsOwnColour)
     EXPECT_EQ(s.image().pixel(400, 200), kWhiteRgb);
 }
 
-TEST_F(Surface, WhiteDrawnOverBlackWithTheSameArgumentsLeavesNoBlack)
+class PenWidth : public Surface, public testing::WithParamInterface<int> {};
+
+// A line covers exactly its width across, and its ends are round, without
+// a lone pixel at the tip.
+TEST_P(PenWidth, CoversExactlyItsWidthAcross)
 {
-    s.penWidth = 1;
+    const int width = GetParam();
+    s.penWidth = width;
+    s.drawLine(100, 300, 200, 300, kRed);
+    s.drawLine(400, 100, 400, 200, kRed);
+    s.drawCircle(600, 400, 60, kRed);
+    auto covered = [&](QPoint from, QPoint step) {
+        int n = 0;
+        for (QPoint p = from; s.image().rect().contains(p); p += step) n += s.image().pixel(p) == kRed;
+        return n;
+    };
+    EXPECT_EQ(covered({150, 250}, {0, 1}), width) << "rows of the horizontal line";
+    EXPECT_EQ(covered({350, 150}, {1, 0}), width) << "columns of the vertical line";
+    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        EXPECT_EQ(covered(QPoint(600, 400) + step, step), width) << "across the circle, " << step.x() << ", " << step.y();
+    int first = 834, last = -1;
+    for (int x = 0; x < 300; ++x)
+        if (covered({x, 250}, {0, 1}) > 0) first = std::min(first, x), last = std::max(last, x);
+    if (width > 1) {
+        EXPECT_GT(covered({first, 250}, {0, 1}), 1) << "the left tip";
+        EXPECT_GT(covered({last, 250}, {0, 1}), 1) << "the right tip";
+    }
+    EXPECT_EQ(last - first + 1, 100 + width) << "the length over both ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PenWidth, testing::Values(1, 2, 3, 4, 5, 6, 7, 15, 25));
+
+TEST_P(PenWidth, WhiteDrawnOverBlackWithTheSameArgumentsLeavesNoBlack)
+{
+    s.penWidth = GetParam();
     const float lines[][4] = {{450, 200, 150, 500}, {600, 500, 450, 200}, {10, 10, 11, 600}, {-50, 30, 900, 31}};
     for (const auto& l : lines) s.drawLine(l[0], l[1], l[2], l[3], kBlackRgb);
     s.drawCircle(450, 200, 30, kBlackRgb);
@@ -148,6 +181,23 @@ TEST_F(Surface, WideSegmentsJoinWithoutANotch)
     EXPECT_EQ(s.image().pixel(308, 308), kRed);
     EXPECT_EQ(s.image().pixel(312, 300), kRed);
     EXPECT_EQ(s.image().pixel(300, 312), kRed);
+}
+
+TEST_P(PenWidth, SegmentsOfAStrokeJoinWithoutANotch)
+{
+    const int width = GetParam();
+    s.penWidth = width;
+    const QPoint corners[] = {{100, 300}, {300, 300}, {300, 100}, {500, 250}};
+    for (int i = 0; i + 1 < 4; ++i) s.drawLine(corners[i].x(), corners[i].y(), corners[i + 1].x(), corners[i + 1].y(), kRed);
+    // Around each inner corner the round end covers a whole disc; an even
+    // width runs along the corner below right of the end pixels.
+    const double shift = width % 2 == 0 ? 0.5 : 0;
+    for (const QPoint c : {corners[1], corners[2]})
+        for (int y = c.y() - width; y <= c.y() + width; ++y)
+            for (int x = c.x() - width; x <= c.x() + width; ++x)
+                if (std::hypot(x - c.x() - shift, y - c.y() - shift) <= width / 2.0) {
+                    ASSERT_EQ(s.image().pixel(x, y), kRed) << "width " << width << " at " << x << ", " << y;
+                }
 }
 
 TEST_F(Surface, ChangedRectsCoverExactlyWhatChanged)

@@ -200,21 +200,8 @@ TEST_F(HighDpi, TheSidesHaveSharpEdgesAtTheScreensResolution)
 // whole repaint shows, without seams between the repainted parts.
 TEST_F(HighDpi, PartialRepaintsShowExactlyWhatAWholeRepaintShows)
 {
-    auto expectSame = [&](const char* when) {
-        const QImage now = shown(), whole = repaintedWhole();
-        ASSERT_EQ(now.size(), whole.size());
-        int differ = 0;
-        for (int y = 0; y < now.height(); ++y)
-            for (int x = 0; x < now.width(); ++x)
-                if (now.pixel(x, y) != whole.pixel(x, y) && ++differ <= 3)
-                    ADD_FAILURE() << when << ": device " << x << ", " << y;
-        EXPECT_EQ(differ, 0) << when;
-    };
     shown();
-    RepaintScenario(expectSame);
-    click(f().Command5);
-    drag({101, 101}, {333, 207});
-    expectSame("after a straight line");
+    RepaintScenario([&](const char* when) { ExpectSamePixels(shown(), repaintedWhole(), when); });
 }
 
 }  // namespace

@@ -23,20 +23,21 @@ protected:
     }
     QPoint onScreen(QPointF areaPoint) const { return form->gamen->mapToGlobal(areaPoint.toPoint()); }
 
-    // Presses on the letter, moves in ten steps to the area point and
+    // Presses on the area point `from`, moves in ten steps to `to` and
     // releases there.
-    void dragLetter(int letter, QPoint to)
+    void dragFrom(QPointF from, QPoint to)
     {
-        const QPointF grab = f().Label2(letter)->box().center();
-        const QPoint from = onScreen(grab), target = onScreen(to);
-        pointer.moveTo(from);
+        const QPoint start = onScreen(from), target = onScreen(to);
+        pointer.moveTo(start);
         QTest::qWait(50);
         std::vector<std::function<void()>> steps{[&] { pointer.press(); }};
-        for (int i = 1; i <= 10; ++i) steps.push_back([&, i] { pointer.moveTo(from + (target - from) * i / 10); });
+        for (int i = 1; i <= 10; ++i) steps.push_back([&, i] { pointer.moveTo(start + (target - start) * i / 10); });
         steps.push_back([&] { pointer.moveTo(target); });
         steps.push_back([&] { pointer.release(); });
         pointer.play(steps);
     }
+    // The same from the middle of the letter.
+    void dragLetter(int letter, QPoint to) { dragFrom(f().Label2(letter)->box().center(), to); }
 
     // Where the letter stands once the drop has come through, or after
     // three seconds; a busy machine may take a while to deliver it.
@@ -56,6 +57,23 @@ TEST_F(LetterDrag, ADropOnTheAreaPutsTheLetterAroundThePointer)
     EXPECT_EQ(settledPosition(3, {90, 85}), QPointF(90, 85));
     dragLetter(3, {5, 5});
     EXPECT_EQ(settledPosition(3, {-5, -10}), QPointF(-5, -10));
+}
+
+// Ａ stands above vertex A, its box ending on the row above it: a press on
+// that row takes the letter, a press on A the vertex.
+TEST_F(LetterDrag, TheLetterAboveAVertexLeavesTheVertexToBeTaken)
+{
+    const QRectF a = f().Label2(0)->box();
+    ASSERT_EQ(a.bottom(), 199);  // the edge below its last row
+    dragFrom({a.center().x(), 198}, {300, 350});
+    EXPECT_EQ(settledPosition(0, {290, 335}), QPointF(290, 335));
+    EXPECT_EQ(f().figure.vertex(0), (Point{450, 200}));
+    ExpectSamePixels(shown(), repaintedWhole(), "on the screen after the drop");
+    click(f().Command1);
+    dragFrom({450, 200}, {470, 230});
+    EXPECT_EQ(f().figure.vertex(0), (Point{470, 230}));
+    EXPECT_EQ(f().Label2(0)->position(), QPointF(470, 200));
+    ExpectSamePixels(shown(), repaintedWhole(), "on the screen after the drag of A");
 }
 
 TEST_F(LetterDrag, ADropOverALetterChangesNothing)

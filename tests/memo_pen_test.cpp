@@ -48,6 +48,30 @@ TEST_F(MemoPen, StrokesAreChainsOfSegmentsInThePensColourAndWidth)
     EXPECT_EQ(f().figure.vertex(2), (Point{600, 500}));
 }
 
+struct PenCase { int option; int colour; int width; };
+
+void PrintTo(const PenCase& c, std::ostream* os) { *os << "Option1(" << c.option << ")"; }
+
+class PenStroke : public WindowTest, public testing::WithParamInterface<PenCase> {};
+
+// A stroke across and one down cover the pen's width in rows and columns.
+TEST_P(PenStroke, CoversThePensWidthAcross)
+{
+    const PenCase c = GetParam();
+    click(f().Command3);
+    click(f().Option1(c.option));
+    drag({300, 300}, {400, 300});
+    drag({600, 100}, {600, 200});
+    int rows = 0, columns = 0;
+    for (int y = 280; y <= 320; ++y) rows += canvasAt(350, y) == Palette16[c.colour];
+    for (int x = 580; x <= 620; ++x) columns += canvasAt(x, 150) == Palette16[c.colour];
+    EXPECT_EQ(rows, c.width);
+    EXPECT_EQ(columns, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, PenStroke, testing::Values(
+    PenCase{0, kRed, 3}, PenCase{4, kRed, 6}, PenCase{9, kMagenta, 3}, PenCase{10, kLime, 6}));
+
 TEST_F(MemoPen, TheEraserRingFollowsThePointerAndErasesStrokesAndSectorsButNoOverlay)
 {
     click(f().Command3);

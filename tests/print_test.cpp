@@ -5,10 +5,10 @@
 #include "ui/platform/print_service.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QProgressDialog>
-#include <QTemporaryDir>
-
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cups/cups.h>
 
@@ -429,6 +429,36 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerWithoutName, testing::Values(
     NoNameCase{"OkWithNothingTyped", "", QDialogButtonBox::Ok, Qt::Key_unknown},
     NoNameCase{"ReturnWithNothingTyped", "", QDialogButtonBox::NoButton, Qt::Key_Return}),
     CaseName);
+
+// Qt's own texts speak Japanese too: the dialog's buttons, and the name
+// field's context menu that the right button opens.
+TEST_F(PrintTest, TheNameDialogSpeaksJapanese)
+{
+    useTestQueueIfAny();
+    QString ok, cancel, menu;
+    ModalAnswers answers;
+    answers.then([&](QWidget* d) {
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        auto* field = d->findChild<QLineEdit*>();
+        if (!buttons || !field) return;
+        ok = buttons->button(QDialogButtonBox::Ok)->text();
+        cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        QTest::mouseClick(d->windowHandle(), Qt::RightButton, {}, field->mapTo(d, field->rect().center()));
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : popup->actions()) menu += action->text() + QLatin1Char('|');
+            popup->close();
+        }
+        ModalAnswers::click(d, QDialogButtonBox::Cancel);
+    });
+    click(f().Command6);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+    EXPECT_EQ(answers.unanswered(), 0);
+    EXPECT_EQ(ok, QStringLiteral("OK"));
+    EXPECT_EQ(cancel, QStringLiteral("キャンセル"));
+    for (const char* item : {"元に戻す", "切り取り", "コピー", "貼り付け", "すべてを選択"})
+        EXPECT_TRUE(menu.contains(QString::fromUtf8(item))) << item << " in " << menu.toStdString();
+    EXPECT_TRUE(newJobs().empty());
+}
 
 struct NameCase {
     const char* name;

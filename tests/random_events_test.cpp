@@ -9,11 +9,9 @@
 #include "geometry/auxiliary_lines.h"
 
 #include <QDialogButtonBox>
-#include <QDropEvent>
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QTimer>
 
 #include <chrono>
@@ -84,7 +82,7 @@ public:
             break;
         }
         case Event::LetterDrop:
-            dropLetter(e.target, e.at);
+            DropLetter(form, e.target % 9, e.at);
             held &= ~Qt::LeftButton;
             break;
         case Event::SpaceOnPrint:
@@ -121,23 +119,6 @@ public:
     Form1 form;
 
 private:
-    void dropLetter(int letter, QPoint at)
-    {
-        // The press starts the letter's drag-and-drop; the drop itself is
-        // delivered as the toolkit delivers it to the area.
-        const QPointF grab = form.Label2(letter % 9)->box().center();
-        QTest::mousePress(window, Qt::LeftButton, {}, form.gamen->mapTo(&form, grab.toPoint()));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, form.gamen->mapTo(&form, grab.toPoint()));
-        QMimeData mime;
-        mime.setData(DrawingArea::kDragFormat, form.gamen->dragData(QStringLiteral("Label2"), letter % 9));
-        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(form.gamen, &enter);
-        QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(form.gamen, &move);
-        QDropEvent drop(at, Qt::MoveAction, &mime, Qt::NoButton, {});
-        QCoreApplication::sendEvent(form.gamen, &drop);
-    }
-
     void answerDialog()
     {
         QWidget* dialog = QApplication::activeModalWidget();

@@ -77,6 +77,19 @@ TEST_F(VertexDrag, PastTheEdgeNothingIsClamped)
     EXPECT_EQ(sum, 180);
 }
 
+// The letter Ａ stands above A, its box ending a pixel above the vertex.
+TEST_F(VertexDrag, APressOnTheTipOfADragsTheVertexNotTheLetter)
+{
+    drag({450, 215}, {470, 235});
+    click(f().Command1);
+    press(450, 200);
+    EXPECT_EQ(f().toolState.draggedVertex, 1);
+    moveTo(460, 190);
+    EXPECT_EQ(f().figure.vertex(0), (Point{460, 190}));
+    EXPECT_EQ(f().Label2(0)->position(), QPointF(460, 160));
+    release(460, 190);
+}
+
 TEST_F(VertexDrag, APressOnALetterStartsNoDragButOneOnASideDoes)
 {
     // Ｂ stands at (110, 510), within B's reach of 30 x 50.
@@ -102,6 +115,17 @@ TEST_F(VertexDrag, WithoutNonClearOnlyTheCurrentSectorsRemainWithItATrail)
     EXPECT_EQ(canvasAt(448, 210), Palette16[12]);
 }
 
+TEST_F(VertexDrag, BDraggedOntoCLeavesNoSectorAtA)
+{
+    drag({150, 500}, {600, 500});
+    EXPECT_EQ(f().Label5(0)->text(), " 0");
+    const QImage image = shown();
+    const QPoint a = at(450, 200);
+    for (int y = a.y() - 45; y <= a.y() + 45; ++y)
+        for (int x = a.x() - 45; x <= a.x() + 45; ++x)
+            ASSERT_NE(image.pixel(x, y), Palette16[kRed]) << x - at(0, 0).x() << ", " << y - at(0, 0).y();
+}
+
 TEST_F(VertexDrag, AMoveWithoutAPickOnlyKeepsThePosition)
 {
     press(300, 300);
@@ -117,16 +141,8 @@ TEST_F(VertexDrag, AMoveWithoutAPickOnlyKeepsThePosition)
 // for pixel as if it had been painted afresh as a whole.
 TEST_F(VertexDrag, PartialRepaintsShowExactlyWhatAWholeRepaintShows)
 {
-    auto expectSame = [&](const char* when) {
-        const QImage now = shown(), whole = repaintedWhole();
-        ASSERT_EQ(now.size(), whole.size());
-        EXPECT_TRUE(now == whole) << when;
-    };
     shown();
-    RepaintScenario(expectSame);
-    click(f().Check3);
-    drag({233, 427}, {150, 500});
-    expectSame("after a drag without nonClear");
+    RepaintScenario([&](const char* when) { ExpectSamePixels(shown(), repaintedWhole(), when); });
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -20,6 +22,25 @@
 
 #include <functional>
 #include <memory>
+
+// A drag-and-drop of a letter that ends over the area point `at`: the
+// press on the letter starts it, and the drop comes to the area as the
+// toolkit delivers it.
+inline void DropLetter(Form1& form, int letter, QPoint at)
+{
+    QWindow* window = form.windowHandle();
+    const QPoint grab = form.gamen->mapTo(&form, form.Label2(letter)->box().center().toPoint());
+    QTest::mousePress(window, Qt::LeftButton, {}, grab);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grab);
+    QMimeData mime;
+    mime.setData(DrawingArea::kDragFormat, form.gamen->dragData(QStringLiteral("Label2"), letter));
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form.gamen, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form.gamen, &move);
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::NoButton, {});
+    QCoreApplication::sendEvent(form.gamen, &drop);
+}
 
 // A fresh window for every test, driven by mouse events sent to its native
 // window: they travel the toolkit's whole dispatch (the pointer grab of a
@@ -80,11 +101,26 @@ protected:
     // The same window painted afresh as a whole.
     QImage repaintedWhole() { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    // The drawing area repaints only what changed. After each step of a
-    // drag, memo strokes and the eraser, a trail and a wipe, `expectSame`
-    // checks that what is shown is what a whole repaint shows. The odd
-    // coordinates make repainted boxes begin and end inside device pixels
-    // at a ratio of 1.5.
+    // Fails, naming the first few pixels that differ, unless what is shown
+    // is pixel for pixel what a whole repaint shows.
+    static void ExpectSamePixels(const QImage& now, const QImage& whole, const char* when)
+    {
+        ASSERT_EQ(now.size(), whole.size()) << when;
+        int differ = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (now.pixel(x, y) != whole.pixel(x, y) && ++differ <= 3)
+                    ADD_FAILURE() << when << ": " << x << ", " << y << " shows " << std::hex << now.pixel(x, y)
+                                  << " where a whole repaint shows " << whole.pixel(x, y);
+        EXPECT_EQ(differ, 0) << when;
+    }
+
+    // The drawing area repaints only what changed. After each step of
+    // drags, memo strokes and the eraser, a trail and a wipe, a straight
+    // line, letters moved with their vertex and dropped, `expectSame` checks
+    // that what is shown is what a whole repaint shows. The odd coordinates
+    // make repainted boxes begin and end inside device pixels at a ratio of
+    // 1.5.
     void RepaintScenario(const std::function<void(const char* when)>& expectSame)
     {
         click(form->Command7);
@@ -105,6 +141,20 @@ protected:
         press(100, 100, Qt::RightButton);
         release(100, 100, Qt::RightButton);
         expectSame("after a right press");
+        click(form->Check3);
+        drag({233, 427}, {150, 500});
+        expectSame("after a drag without nonClear");
+        click(form->Command5);
+        drag({101, 101}, {333, 207});
+        click(form->Command5);
+        expectSame("after a straight line");
+        drag({450, 210}, {517, 263});
+        drag({517, 263}, {450, 210});
+        expectSame("after drags of A with its letter");
+        for (const auto& [letter, to] : {std::pair{0, QPoint(301, 401)}, {7, QPoint(523, 157)}, {8, QPoint(137, 283)}}) {
+            DropLetter(*form, letter, to);
+            expectSame("after a letter drop");
+        }
     }
 
     std::unique_ptr<Form1> form;

@@ -1,6 +1,9 @@
 #include "window_fixture.h"
 
 #include <QButtonGroup>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,40 @@ TEST_F(WindowLayout, ButtonsAndBoxesStandWhereTheLayoutPutsThem)
     // The half-width D among the full-width letters.
     EXPECT_EQ(f().Label2(3)->text(), "D");
     EXPECT_EQ(f().Label2(4)->text(), "Ｅ");
+}
+
+// Every label has the box its caption has at the design face, though the
+// free faces that stand in for it set text wider or narrower and taller.
+TEST_F(WindowLayout, LabelsHaveTheirLayoutBoxesUnderTheFallbackFonts)
+{
+    const std::pair<QLabel*, QRect> labels[] = {
+        {f().Label1, {8, 8, 180, 29}},       {f().Label3(0), {856, 136, 50, 29}}, {f().Label3(1), {856, 176, 52, 29}},
+        {f().Label3(2), {856, 216, 51, 29}}, {f().Label3(8), {856, 272, 54, 27}}, {f().Label5(2), {960, 208, 48, 48}},
+        {f().Label6(0), {1008, 136, 9, 25}}, {f().Label4(0), {608, 10, 24, 12}},  {f().Label4(1), {608, 27, 24, 12}},
+        {f().Label8, {864, 360, 51, 16}},    {f().Label9, {944, 360, 51, 16}},
+    };
+    for (const auto& [label, box] : labels) EXPECT_EQ(label->geometry(), box) << label->objectName().toStdString();
+    EXPECT_EQ(f().Label5(2)->text(), "63");  // two digits
+
+    const int letterWidths[] = {24, 22, 23, 21, 22, 21, 24, 21, 25};
+    for (auto [i, letter] : f().Label2) EXPECT_EQ(letter->box().size(), QSizeF(letterWidths[i], 29)) << i;
+    EXPECT_EQ(f().Label7->box(), QRectF(8, 8, 4, 12));
+    EXPECT_EQ(QFontInfo(f().Label1->font()).family(), "IPAPGothic");
+    EXPECT_EQ(QFontInfo(f().Label2(0)->font()).family(), "IPAPMincho");
+}
+
+// Labels sized to their text still grow with it, as the design face sets
+// it: three digits are half as wide again as two, a blank before them adds
+// less than a digit, and a name widens its label.
+TEST_F(WindowLayout, LabelsSizedToTheirTextGrowWithIt)
+{
+    EXPECT_EQ(f().Label5(8)->text(), "180");
+    EXPECT_EQ(f().Label5(8)->size(), QSize(72, 48));
+    EXPECT_EQ(f().Label5(0)->text(), " 72");
+    EXPECT_GT(f().Label5(0)->width(), 48);
+    EXPECT_LT(f().Label5(0)->width(), 72);
+    f().Label7->setText(QStringLiteral("山田花子"));
+    EXPECT_EQ(f().Label7->box().size(), QSizeF(48, 12));  // four full-width characters
 }
 
 TEST_F(WindowLayout, FontsAreAskedForByNameWithFreeFallbacksInPixels)
@@ -88,6 +125,37 @@ TEST_F(WindowLayout, AllSeventeenOptionButtonsAreOneExclusiveGroup)
     for (auto [i, o] : f().Option1) selected += o->isChecked();
     for (auto [i, o] : f().Option2) selected += o->isChecked();
     EXPECT_EQ(selected, 1);
+}
+
+// A disabled check box or option button shows a grey caption, not only a
+// grey indicator: the darkest pixel of its caption is grey, not black.
+TEST_F(WindowLayout, DisabledCaptionsAreGrey)
+{
+    auto darkestOfCaption = [&](QAbstractButton* control) {
+        const QImage image = shown();
+        QStyleOptionButton option;
+        option.initFrom(control);
+        option.text = control->text();
+        const QStyle::SubElement contents =
+            qobject_cast<QRadioButton*>(control) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+        const QRect caption = control->style()->subElementRect(contents, &option, control).translated(control->pos());
+        int darkest = 255;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    constexpr int kGrey = 0x70, kBlackish = 0x40;
+    EXPECT_GE(darkestOfCaption(f().Option1(3)), kGrey);  // the pens are off at start-up
+    EXPECT_GE(darkestOfCaption(f().Option2(3)), kGrey);  // and so are the line colours
+    click(f().Command5);
+    EXPECT_LE(darkestOfCaption(f().Option2(3)), kBlackish);
+    EXPECT_GE(darkestOfCaption(f().Option1(3)), kGrey);
+    click(f().Command3);
+    EXPECT_LE(darkestOfCaption(f().Option1(3)), kBlackish);
+    EXPECT_GE(darkestOfCaption(f().Option2(3)), kGrey);
+    EXPECT_LE(darkestOfCaption(f().Check3), kBlackish);
+    f().Check3->setEnabled(false);  // no check box is disabled by the program itself
+    EXPECT_GE(darkestOfCaption(f().Check3), kGrey);
 }
 
 TEST_F(WindowLayout, ClickHandlingRunsWhenATickChangesFromCodeAndNotOtherwise)

@@ -10,6 +10,8 @@
 #include "ui/view/overlay_shape.h"
 #include "ui/widgets/click_handling.h"
 #include "ui/widgets/compact_indicator_style.h"
+#include "ui/widgets/design_label.h"
+#include "ui/widgets/design_text.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/sunken_frame.h"
 
@@ -25,6 +27,9 @@ namespace {
 
 constexpr QRgb kPaleGreen = 0xFFC0FFC0;
 constexpr QRgb kDefaultText = 0xFF000000;
+// The caption of a disabled check box or option button, grey enough to be
+// told from black at the back of a classroom.
+constexpr QRgb kDisabledText = 0xFF808080;
 
 struct ButtonRow { QPushButton* Form1::*button; const char* caption; int left, top, width, height; };
 const ButtonRow kButtons[] = {
@@ -50,6 +55,7 @@ struct LabelRow {
     int index;
     const char* caption;
     int left, top;
+    int width, height;  // the caption's box at the design face
     Face face;
     int pixelSize;
     bool bold;
@@ -60,28 +66,38 @@ struct LabelRow {
 // readout values (8) above (2) above (1) above (0), the degree signs above
 // the values.
 const LabelRow kLabels[] = {
-    {nullptr, &Form1::Label1, 0, "三角形の内角", 8, 8, Face::Gothic, 29, true, 0xFF00FF00, 0xFF008000},
-    {&Form1::Label3, nullptr, 0, "∠Ａ", 856, 136, Face::Gothic, 29, false, 0xFFFF0000, kPaleGreen},
-    {&Form1::Label3, nullptr, 1, "∠Ｂ", 856, 176, Face::Gothic, 29, false, 0xFF0000FF, kPaleGreen},
-    {&Form1::Label3, nullptr, 2, "∠Ｃ", 856, 216, Face::Gothic, 29, false, 0xFF008000, kPaleGreen},
-    {&Form1::Label3, nullptr, 8, "合計", 856, 272, Face::Gothic, 27, false, kDefaultText, kPaleGreen},
-    {&Form1::Label5, nullptr, 0, "33", 960, 128, Face::Gothic, 48, false, 0xFFFF0000, kPaleGreen},
-    {&Form1::Label5, nullptr, 1, "33", 960, 168, Face::Gothic, 48, false, 0xFF0000FF, kPaleGreen},
-    {&Form1::Label5, nullptr, 2, "33", 960, 208, Face::Gothic, 48, false, 0xFF008000, kPaleGreen},
-    {&Form1::Label5, nullptr, 8, "33", 960, 256, Face::Gothic, 48, false, kDefaultText, kPaleGreen},
-    {&Form1::Label6, nullptr, 0, "°", 1008, 136, Face::Gothic, 24, true, 0xFFFF0000, kPaleGreen},
-    {&Form1::Label6, nullptr, 1, "°", 1008, 176, Face::Gothic, 24, true, 0xFF0000FF, kPaleGreen},
-    {&Form1::Label6, nullptr, 2, "°", 1008, 216, Face::Gothic, 24, true, 0xFF008000, kPaleGreen},
-    {&Form1::Label6, nullptr, 8, "°", 1008, 264, Face::Gothic, 24, true, kDefaultText, kPaleGreen},
-    {&Form1::Label4, nullptr, 0, "太字", 608, 10, Face::Default, 12, false, kDefaultText, kPaleGreen},
-    {&Form1::Label4, nullptr, 1, "細字", 608, 27, Face::Default, 12, false, kDefaultText, kPaleGreen},
-    {nullptr, &Form1::Label8, 0, "平行線", 864, 360, Face::Gothic, 16, true, kDefaultText, kPaleGreen},
-    {nullptr, &Form1::Label9, 0, "延長線", 944, 360, Face::Gothic, 16, true, kDefaultText, kPaleGreen},
+    {nullptr, &Form1::Label1, 0, "三角形の内角", 8, 8, 180, 29, Face::Gothic, 29, true, 0xFF00FF00, 0xFF008000},
+    {&Form1::Label3, nullptr, 0, "∠Ａ", 856, 136, 50, 29, Face::Gothic, 29, false, 0xFFFF0000, kPaleGreen},
+    {&Form1::Label3, nullptr, 1, "∠Ｂ", 856, 176, 52, 29, Face::Gothic, 29, false, 0xFF0000FF, kPaleGreen},
+    {&Form1::Label3, nullptr, 2, "∠Ｃ", 856, 216, 51, 29, Face::Gothic, 29, false, 0xFF008000, kPaleGreen},
+    {&Form1::Label3, nullptr, 8, "合計", 856, 272, 54, 27, Face::Gothic, 27, false, kDefaultText, kPaleGreen},
+    {&Form1::Label5, nullptr, 0, "33", 960, 128, 48, 48, Face::Gothic, 48, false, 0xFFFF0000, kPaleGreen},
+    {&Form1::Label5, nullptr, 1, "33", 960, 168, 48, 48, Face::Gothic, 48, false, 0xFF0000FF, kPaleGreen},
+    {&Form1::Label5, nullptr, 2, "33", 960, 208, 48, 48, Face::Gothic, 48, false, 0xFF008000, kPaleGreen},
+    {&Form1::Label5, nullptr, 8, "33", 960, 256, 48, 48, Face::Gothic, 48, false, kDefaultText, kPaleGreen},
+    {&Form1::Label6, nullptr, 0, "°", 1008, 136, 9, 25, Face::Gothic, 24, true, 0xFFFF0000, kPaleGreen},
+    {&Form1::Label6, nullptr, 1, "°", 1008, 176, 9, 25, Face::Gothic, 24, true, 0xFF0000FF, kPaleGreen},
+    {&Form1::Label6, nullptr, 2, "°", 1008, 216, 9, 25, Face::Gothic, 24, true, 0xFF008000, kPaleGreen},
+    {&Form1::Label6, nullptr, 8, "°", 1008, 264, 9, 25, Face::Gothic, 24, true, kDefaultText, kPaleGreen},
+    {&Form1::Label4, nullptr, 0, "太字", 608, 10, 24, 12, Face::Default, 12, false, kDefaultText, kPaleGreen},
+    {&Form1::Label4, nullptr, 1, "細字", 608, 27, 24, 12, Face::Default, 12, false, kDefaultText, kPaleGreen},
+    {nullptr, &Form1::Label8, 0, "平行線", 864, 360, 51, 16, Face::Gothic, 16, true, kDefaultText, kPaleGreen},
+    {nullptr, &Form1::Label9, 0, "延長線", 944, 360, 51, 16, Face::Gothic, 16, true, kDefaultText, kPaleGreen},
 };
-constexpr int kDegreeSignWidth = 9;
-constexpr int kDegreeSignHeight = 25;
+// Each readout value's box lies this far under the one below it.
+constexpr int kReadoutOverlap = 8;
 
-const char* const kLetterCaptions[] = {"Ａ", "Ｂ", "Ｃ", "D", "Ｅ", "Ｆ", "Ｇ", "Ｐ", "Ｑ"};
+// The letters and their widths at the design face, all 29 pixels high.
+struct LetterRow { const char* caption; int width; };
+const LetterRow kLetters[] = {{"Ａ", 24}, {"Ｂ", 22}, {"Ｃ", 23}, {"D", 21}, {"Ｅ", 22},
+                              {"Ｆ", 21}, {"Ｇ", 24}, {"Ｐ", 21}, {"Ｑ", 25}};
+constexpr int kLetterHeight = 29;
+
+// The default font sets a full-width character in a box of 12 x 12 pixels.
+DesignText DefaultUiText()
+{
+    return DesignText(DefaultUiFont(), QStringLiteral("名"), QSize(12, 12));
+}
 
 void Colour(QWidget* widget, QRgb text, QRgb background)
 {
@@ -91,6 +107,16 @@ void Colour(QWidget* widget, QRgb text, QRgb background)
     widget->setPalette(palette);
     widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
+}
+
+// Check boxes and option buttons: their captions turn grey with their
+// indicators when they are disabled.
+void ColourIndicatorControl(QWidget* control)
+{
+    Colour(control, kDefaultText, kPaleGreen);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(kDisabledText));
+    control->setPalette(palette);
 }
 
 // One style for all check boxes and option buttons, owned by the window.
@@ -110,7 +136,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, QRect box, cons
     check->setStyle(IndicatorStyle(parent));
     check->setGeometry(box);
     check->setFont(font);
-    Colour(check, kDefaultText, kPaleGreen);
+    ColourIndicatorControl(check);
     return check;
 }
 
@@ -139,15 +165,22 @@ Form1::~Form1() = default;
 void Form1::BuildLabels()
 {
     for (const LabelRow& row : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(row.caption), this);
-        label->setFont(row.face == Face::Gothic ? GothicFont(row.pixelSize, row.bold) : DefaultUiFont());
-        Colour(label, row.text, row.background);
-        label->move(row.left, row.top);
+        const QString caption = QString::fromUtf8(row.caption);
+        const QFont face = row.face == Face::Gothic ? GothicFont(row.pixelSize, row.bold) : DefaultUiFont();
+        QLabel* label = nullptr;
+        // The degree signs have a fixed box; the other labels size themselves.
         if (row.array == &Form1::Label6) {
-            label->setFixedSize(kDegreeSignWidth, kDegreeSignHeight);
+            label = new QLabel(caption, this);
+            label->setFont(face);
+            label->setFixedSize(row.width, row.height);
         } else {
+            DesignText design(face, caption, QSize(row.width, row.height));
+            if (row.array == &Form1::Label5) design.keepCapitalsWithin(row.height - kReadoutOverlap);
+            label = new DesignLabel(caption, design, this);
             label->adjustSize();
         }
+        Colour(label, row.text, row.background);
+        label->move(row.left, row.top);
         if (row.array == &Form1::Label5) label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         if (row.array) (this->*row.array).add(row.index, label);
         else this->*row.single = label;
@@ -186,7 +219,7 @@ void Form1::BuildOptionButtons()
     auto build = [&](const char* caption, int left, int top, int width) {
         auto* option = new QRadioButton(QString::fromUtf8(caption), this);
         option->setGeometry(left, top, width, kOptionHeight);
-        Colour(option, kDefaultText, kPaleGreen);
+        ColourIndicatorControl(option);
         option->setStyle(IndicatorStyle(this));
         options_->addButton(option);
         return option;
@@ -211,9 +244,11 @@ void Form1::BuildDrawingArea()
         array.add(index, gamen->stackOnTop(std::make_unique<OverlayLine>(gamen, colour, width)));
     };
     auto letter = [&](int i) {
-        auto made = std::make_unique<OverlayLabel>(gamen, QStringLiteral("Label2"), i, MinchoFont(29, true),
-                                                   Palette16[kBlack], Palette16[kWhite]);
-        made->setText(QString::fromUtf8(kLetterCaptions[i]));
+        const QString caption = QString::fromUtf8(kLetters[i].caption);
+        const DesignText design(MinchoFont(kLetterHeight, true), caption, QSize(kLetters[i].width, kLetterHeight));
+        auto made = std::make_unique<OverlayLabel>(gamen, QStringLiteral("Label2"), i, design, Palette16[kBlack],
+                                                   Palette16[kWhite]);
+        made->setText(caption);
         if (i >= 3) made->setPointerShape(Qt::SizeAllCursor);
         Label2.add(i, gamen->stackOnTop(std::move(made)));
     };
@@ -225,7 +260,7 @@ void Form1::BuildDrawingArea()
     for (int i : {0, 1, 2, 3, 4}) line(Line4, i, Palette16[kRed], 4);
     letter(3);
     letter(4);
-    Label7 = gamen->stackOnTop(std::make_unique<OverlayLabel>(gamen, QStringLiteral("Label7"), 0, DefaultUiFont(),
+    Label7 = gamen->stackOnTop(std::make_unique<OverlayLabel>(gamen, QStringLiteral("Label7"), 0, DefaultUiText(),
                                                               Palette16[kBlack], Palette16[kWhite]));
     Label7->move(8, 8);
     Shape1 = gamen->stackOnTop(std::make_unique<OverlayShape>(gamen));

@@ -21,11 +21,8 @@ QPixmap LetterImage(const OverlayLabel& letter, qreal pixelRatio)
     const QSize size = letter.box().size().toSize();
     QPixmap image(size * pixelRatio);
     image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setFont(letter.font());
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, letter.text());
+    letter.paintBox(painter, QPoint(0, 0));
     painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
     painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
     return image;

@@ -177,12 +177,9 @@ void DrawingArea::paintEvent(QPaintEvent* event)
     // scaled up pixel for pixel, never smoothed.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& rect : event->region()) painter.drawImage(rect, background_, rect);
-    // There a line cut to the repainted part can cover other device pixels
-    // than the whole line does, so lines are handed over whole.
-    const QRect dirty = painter.device()->devicePixelRatio() == 1 ? event->region().boundingRect() : rect();
     for (const OverlayObject* object : stack_) {
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;
-        object->paint(painter, dirty);
+        object->paint(painter);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "geometry/point.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -26,9 +25,9 @@ QString VisibleText(const QString& text)
 
 }  // namespace
 
-OverlayLabel::OverlayLabel(DrawingArea* area, const QString& name, int index, const QFont& font, QRgb text,
+OverlayLabel::OverlayLabel(DrawingArea* area, const QString& name, int index, const DesignText& design, QRgb text,
                            QRgb background)
-    : OverlayObject(area), name_(name), index_(index), font_(font), textColour_(text), background_(background)
+    : OverlayObject(area), name_(name), index_(index), design_(design), textColour_(text), background_(background)
 {
     setText(QString());
 }
@@ -41,11 +40,10 @@ void OverlayLabel::setText(const QString& text)
         shownText_ = VisibleText(text);
         layout_ = QStaticText(shownText_);
         layout_.setTextFormat(Qt::PlainText);
-        layout_.prepare(QTransform(), font_);
-        const QFontMetricsF metrics(font_);
-        // An empty label keeps a width of 4 pixels, as the name label has
-        // before the first print.
-        size_ = QSizeF(std::max(4.0, std::ceil(metrics.horizontalAdvance(shownText_))), std::ceil(metrics.height()));
+        layout_.prepare(QTransform(), design_.font());
+        size_ = QSizeF(design_.boxOf(shownText_));
+        textLeft_ = design_.textLeft(shownText_, int(size_.width()));
+        inksInside_ = design_.inksInside(shownText_, int(size_.width()));
     });
 }
 
@@ -55,14 +53,29 @@ void OverlayLabel::move(float left, float top)
     changeVisibly([&] { position_ = QPointF(left, top); });
 }
 
-void OverlayLabel::paint(QPainter& painter, const QRect&) const
+void OverlayLabel::paint(QPainter& painter) const
 {
     if (footprint().isEmpty()) return;
-    const QRectF shown(QPointF(std::nearbyint(position_.x()), std::nearbyint(position_.y())), size_);
-    painter.fillRect(shown, QColor(background_));
+    paintBox(painter, QPoint(int(std::nearbyint(position_.x())), int(std::nearbyint(position_.y()))));
+}
+
+// Glyphs that would reach beyond the box are cut at it, so that a label
+// leaves nothing behind where it stood when it moves or hides. Where the ink
+// is known to lie inside, nothing is cut: a cut glyph takes a slower road
+// to the screen at every repaint.
+void OverlayLabel::paintBox(QPainter& painter, QPoint topLeft) const
+{
+    const QRect box(topLeft, size_.toSize());
+    painter.fillRect(box, QColor(background_));
+    const bool cut = !inksInside_ || painter.device()->devicePixelRatio() != 1;
+    if (cut) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
     painter.setPen(QColor(textColour_));
-    painter.setFont(font_);
-    painter.drawStaticText(shown.topLeft(), layout_);
+    painter.setFont(design_.font());
+    painter.drawStaticText(QPointF(box.left() + textLeft_, box.top() + design_.layoutTop()), layout_);
+    if (cut) painter.restore();
 }
 
 // A label far away covers nothing that can be seen.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/view/overlay_object.h"
+#include "ui/widgets/design_text.h"
 
 #include <QFont>
 #include <QPointF>
@@ -9,18 +10,20 @@
 #include <QString>
 
 // A text label inside the drawing area: opaque background, sized to its
-// text, placed by its top-left corner in single-precision pixels. Unlike
-// lines it takes mouse presses (the area asks labelAt()).
+// text as the design face would size it (DesignText), placed by its top-left
+// corner in single-precision pixels. Unlike lines it takes mouse presses
+// (the area asks labelAt()).
 class OverlayLabel : public OverlayObject {
 public:
-    OverlayLabel(DrawingArea* area, const QString& name, int index, const QFont& font, QRgb text, QRgb background);
+    OverlayLabel(DrawingArea* area, const QString& name, int index, const DesignText& design, QRgb text,
+                 QRgb background);
 
     const QString& name() const { return name_; }
     int index() const { return index_; }
     const QString& text() const { return text_; }
     QPointF position() const { return position_; }
     QRectF box() const { return QRectF(position_, size_); }
-    const QFont& font() const { return font_; }
+    const QFont& font() const { return design_.font(); }
     // Letters 3..8 show the four-headed pointer while it rests on them.
     Qt::CursorShape pointerShape() const { return pointerShape_; }
 
@@ -28,17 +31,22 @@ public:
     void move(float left, float top);
     void setPointerShape(Qt::CursorShape shape) { pointerShape_ = shape; }
 
-    void paint(QPainter& painter, const QRect& dirty) const override;
+    void paint(QPainter& painter) const override;
     QRegion footprint() const override;
+    // The box with its background and text, its top-left corner at `topLeft`;
+    // nothing is painted outside it.
+    void paintBox(QPainter& painter, QPoint topLeft) const;
 
 private:
     QString name_;
     int index_;
-    QFont font_;
+    DesignText design_;
     QRgb textColour_, background_;
     QString text_;
     QString shownText_;  // as much of the text as can be seen, controls made visible
     QStaticText layout_;  // shownText_ laid out once, not at every repaint
+    double textLeft_ = 0;
+    bool inksInside_ = true;  // at one device pixel a pixel
     QPointF position_;
     QSizeF size_;
     Qt::CursorShape pointerShape_ = Qt::ArrowCursor;

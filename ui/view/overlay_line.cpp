@@ -56,14 +56,13 @@ void OverlayLine::setColour(QRgb colour)
     changeVisibly([&] { colour_ = colour; });
 }
 
-void OverlayLine::paint(QPainter& painter, const QRect& dirty) const
+// The line is handed over whole, whatever part is repainted: cut to that
+// part, it would have new end points a rounding error off the line, and a
+// pixel on its edge could change sides.
+void OverlayLine::paint(QPainter& painter) const
 {
     double x1, y1, x2, y2;
     if (!VisiblePart(*this, x1, y1, x2, y2)) return;
-    // Lines are cut along their own direction to a margin around what
-    // is being repainted; the cut ends lie outside it, so nothing seen moves.
-    const QRectF near = QRectF(dirty).adjusted(-2 * width_, -2 * width_, 2 * width_, 2 * width_);
-    if (!ClipSegmentToBox(x1, y1, x2, y2, near.left(), near.top(), near.right(), near.bottom())) return;
     painter.setPen(QPen(QColor(colour_), width_, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }

@@ -26,7 +26,7 @@ public:
     void setX(float x1, float x2);
     void setColour(QRgb colour);
 
-    void paint(QPainter& painter, const QRect& dirty) const override;
+    void paint(QPainter& painter) const override;
     QRegion footprint() const override;
     QRect bounds() const override;
 

@@ -19,8 +19,8 @@ public:
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
 
-    // Paints the object; only what lies inside `dirty` needs to be right.
-    virtual void paint(QPainter& painter, const QRect& dirty) const = 0;
+    // Paints the object, which must not paint outside its footprint.
+    virtual void paint(QPainter& painter) const = 0;
     // The pixels of the area the object may cover, in area coordinates, and
     // their bounding box.
     virtual QRegion footprint() const = 0;

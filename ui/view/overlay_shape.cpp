@@ -24,7 +24,7 @@ void OverlayShape::setBox(const QRectF& box)
     changeVisibly([&] { box_ = box; });
 }
 
-void OverlayShape::paint(QPainter& painter, const QRect&) const
+void OverlayShape::paint(QPainter& painter) const
 {
     painter.setPen(QPen(QColor(Palette16[kLightGrey]), 1));
     painter.setBrush(Qt::NoBrush);

@@ -13,7 +13,7 @@ public:
     QRectF box() const { return box_; }
     void setBox(const QRectF& box);
 
-    void paint(QPainter& painter, const QRect& dirty) const override;
+    void paint(QPainter& painter) const override;
     QRegion footprint() const override;
 
 private:

@@ -1,0 +1,86 @@
+#include "ui/widgets/design_text.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The pixels the text inks when drawn from x = 0 on the baseline y = 0.
+QRect InkOf(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    const int margin = int(std::ceil(metrics.height()));
+    QImage image(int(std::ceil(metrics.horizontalAdvance(text))) + 2 * margin, 3 * margin,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(margin, 2 * margin), text);
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) ink |= QRect(x, y, 1, 1);
+    }
+    return ink.translated(-margin, -2 * margin);
+}
+
+}  // namespace
+
+DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
+    : font_(face), height_(box.height())
+{
+    const double advance = QFontMetricsF(face).horizontalAdvance(caption);
+    QRect ink = InkOf(font_, caption);
+    if (advance > 0) {
+        int stretch = std::clamp(int(std::lround(100 * box.width() / advance)), 1, 4000);
+        font_.setStretch(stretch);
+        ink = InkOf(font_, caption);
+        while (stretch > 1 && ink.width() > box.width()) {
+            font_.setStretch(--stretch);
+            ink = InkOf(font_, caption);
+        }
+    }
+    // QFont stretches in whole percent; the rest of the scale is left to
+    // widthPerAdvance_, so that the caption's box is exactly the layout's.
+    const QFontMetricsF stretched(font_);
+    const double stretchedAdvance = stretched.horizontalAdvance(caption);
+    if (stretchedAdvance > 0) widthPerAdvance_ = box.width() / stretchedAdvance;
+    ascent_ = stretched.ascent();
+    if (ink.isEmpty()) {
+        baseline_ = int(std::floor(ascent_));
+        return;
+    }
+    if (ink.right() >= box.width()) shift_ = box.width() - 1 - ink.right();
+    if (ink.left() + shift_ < 0) shift_ = -ink.left();
+    baseline_ = std::max(-ink.top(), std::min(int(std::floor(ascent_)), height_ - 1 - ink.bottom()));
+}
+
+QSize DesignText::boxOf(const QString& text) const
+{
+    const double width = QFontMetricsF(font_).horizontalAdvance(text) * widthPerAdvance_;
+    return {std::max(kEmptyWidth, int(std::lround(width))), height_};
+}
+
+double DesignText::textLeft(const QString& text, int boxWidth, Qt::Alignment alignment) const
+{
+    const double start = alignment & Qt::AlignRight ? boxWidth - QFontMetricsF(font_).horizontalAdvance(text) : 0;
+    return start + shift_;
+}
+
+bool DesignText::inksInside(const QString& text, int boxWidth) const
+{
+    const QRect ink = InkOf(font_, text).translated(qRound(textLeft(text, boxWidth)), baseline_);
+    return ink.isEmpty() || QRect(0, 0, boxWidth, height_).contains(ink);
+}
+
+void DesignText::keepCapitalsWithin(int height)
+{
+    baseline_ = int(std::lround((height + QFontMetricsF(font_).capHeight()) / 2));
+}
