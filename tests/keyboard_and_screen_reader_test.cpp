@@ -196,15 +196,19 @@ TEST_F(KeyboardAndScreenReader, TheDrawingAreaShowsARingWhileItHasTheFocus)
     EXPECT_EQ(shown().pixel(besideFrame), background);
     ASSERT_TRUE(tabTo(f().gamen));
     EXPECT_EQ(shown().pixel(besideFrame), f().palette().color(QPalette::Highlight).rgb());
-    key(Qt::Key_Space);  // the drawing area has nothing to do with keys
+    key(Qt::Key_Space);  // Space means nothing on the drawing area
     EXPECT_EQ(f().toolState.draggedVertex, 0);
+    EXPECT_EQ(f().toolState.keyVertex, 0);
     key(Qt::Key_Tab);
     EXPECT_EQ(shown().pixel(besideFrame), background);
-    // A click on the drawing area never takes the focus there.
+    // A click on the drawing area takes the focus there too, and with the
+    // keyboard in use the ring shows.
     click(f().Command4);
     press(300, 300);
     release(300, 300);
-    EXPECT_EQ(focused(), f().Command4);
+    EXPECT_EQ(focused(), f().gamen);
+    EXPECT_EQ(shown().pixel(besideFrame), f().palette().color(QPalette::Highlight).rgb());
+    click(f().Command4);
     EXPECT_EQ(shown().pixel(besideFrame), background);
 }
 

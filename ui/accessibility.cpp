@@ -38,9 +38,9 @@ std::vector<int> LeftToRight(const Option (&options)[n])
 
 void Form1::SetUpKeyboardAndScreenReader()
 {
-    gamen->setFocusPolicy(Qt::TabFocus);
+    gamen->setFocusPolicy(Qt::StrongFocus);
     gamen->setAccessibleName(QStringLiteral("作図エリア"));
-    new FocusRing(this, gamenFrame, gamen);
+    gamenRing = new FocusRing(this, gamenFrame, gamen);
 
     for (QAbstractButton* control : findChildren<QAbstractButton*>()) control->setAccessibleName(control->text());
     // The same colour stands in three groups; the description tells them apart.

@@ -13,6 +13,8 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class FocusRing;
+class OverlayFocusMark;
 class OverlayLabel;
 class OverlayLine;
 class OverlayShape;
@@ -61,6 +63,10 @@ public:
     OverlayLabel* Label7 = nullptr;     // the pupil's name
     OverlayShape* Shape1 = nullptr;     // eraser ring
     ControlArray<OverlayLine> Line1, Line2, Line3, Line4, Line5, Line6;
+    // The keyboard's focus: the ring around the drawing area and the mark
+    // of the vertex the keys move. Neither is printed.
+    FocusRing* gamenRing = nullptr;
+    OverlayFocusMark* vertexMark = nullptr;
     // A free slot's Line4 has both ends at this x, beyond the right edge of
     // the drawing area, and keeps its y and colour.
     static constexpr float kParkedLineX = 1000;
@@ -137,7 +143,16 @@ private:
     void VertexDragMove(float x, float y);
     void VertexDragRelease(float x, float y);
     void VertexDragCancel();
+    void VertexDragStep(int k, float dx, float dy);
     void SetWindowPointer(Qt::CursorShape shape);
+
+    // The vertex moved by keys while the drawing area has the focus.
+    bool GamenKeyDown(int key, int shift) override;
+    void GamenGotFocus() override;
+    void GamenLostFocus(bool toAnotherControl) override;
+    void ChooseKeyVertex(int k);
+    void LetGoKeyVertex();
+    void ShowVertexMark();
 
     // Memo pen; its eraser ring follows every move in every mode.
     void MemoPenPress(float x, float y);

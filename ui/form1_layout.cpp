@@ -5,6 +5,7 @@
 #include "drawing/palette16.h"
 #include "ui/line_colour_options.h"
 #include "ui/pen_options.h"
+#include "ui/view/overlay_focus_mark.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_shape.h"
@@ -237,6 +238,8 @@ void Form1::BuildDrawingArea()
     letter(8);
     for (int i : {0, 1, 2}) line(Line5, i, Palette16[kBlue], 4);
     for (int i : {0, 1, 2, 3, 4, 5}) line(Line6, i, Palette16[kGreen], 4);
+    vertexMark = gamen->stackOnTop(std::make_unique<OverlayFocusMark>(gamen, palette().color(QPalette::Highlight).rgb()));
+    vertexMark->setVisible(false);
 }
 
 // Each control answers to its name in the layout: "Command3", "Check1(2)".

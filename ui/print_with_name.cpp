@@ -2,7 +2,9 @@
 #include "ui/form1.h"
 
 #include "ui/platform/print_service.h"
+#include "ui/view/overlay_focus_mark.h"
 #include "ui/view/overlay_label.h"
+#include "ui/widgets/focus_ring.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -26,6 +28,24 @@ QString AskForName(QWidget* parent)
     if (auto* field = dialog.findChild<QLineEdit*>()) field->setMaxLength(INT_MAX);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.textValue();
+}
+
+// The window as the page shows it: the pupil's work without the marks of
+// the keyboard's focus (the ring around the drawing area, the mark of the
+// vertex the keys move, the focus frames of the controls), which belong to
+// the screen.
+QImage WithoutFocusMarks(Form1& window)
+{
+    const bool ring = window.gamenRing->isVisible(), mark = window.vertexMark->isVisible();
+    const bool keyboard = window.testAttribute(Qt::WA_KeyboardFocusChange);
+    window.gamenRing->hide();
+    window.vertexMark->setVisible(false);
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage picture = window.grab().toImage();
+    window.setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+    window.vertexMark->setVisible(mark);
+    window.gamenRing->setVisible(ring);
+    return picture;
 }
 
 QString CouldNotPrint(const QString& reason)
@@ -66,7 +86,7 @@ void Form1::PrintWithName()
     if (name.isEmpty()) return;
     Label7->setText(QStringLiteral("名前：") + name);
     const DefaultPrinter printer = FindDefaultPrinter();
-    const QString problem = printer.problem.isEmpty() ? PrintPicture(grab().toImage(), printer.name) : printer.problem;
+    const QString problem = printer.problem.isEmpty() ? PrintPicture(WithoutFocusMarks(*this), printer.name) : printer.problem;
     if (!problem.isEmpty()) QMessageBox::warning(this, QStringLiteral("印刷"), problem);
 }
 

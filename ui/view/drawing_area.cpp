@@ -5,6 +5,8 @@
 #include "ui/view/overlay_object.h"
 
 #include <QDragMoveEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -230,6 +232,26 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
     gatherChanges([&] {
         events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
     });
+}
+
+void DrawingArea::keyPressEvent(QKeyEvent* event)
+{
+    bool meant = false;
+    gatherChanges([&] { meant = events_->GamenKeyDown(event->key(), ShiftState(event->modifiers())); });
+    if (!meant) QWidget::keyPressEvent(event);
+}
+
+// The toolkit's own handling would repaint the whole area; the focus shows
+// outside it, and on it only in the objects that mark it.
+void DrawingArea::focusInEvent(QFocusEvent*)
+{
+    events_->GamenGotFocus();
+}
+
+void DrawingArea::focusOutEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    events_->GamenLostFocus(reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
 }
 
 void DrawingArea::dragEnterEvent(QDragEnterEvent* event)

@@ -14,8 +14,10 @@ class OverlayLine;
 class QTouchEvent;
 
 // What the drawing area hands on: its press, move and release events with
-// the button code (1 left, 2 right, 4 middle), the shift state and the
-// position in pixels of the inner area; presses on labels; and drops.
+// the button code (1 left, 2 right, 4 middle), the shift state (1 Shift,
+// 2 Ctrl, 4 Alt) and the position in pixels of the inner area; presses on
+// labels; drops; the keys pressed while it has the focus, and the focus
+// coming and going.
 class DrawingAreaEvents {
 public:
     virtual ~DrawingAreaEvents() = default;
@@ -24,6 +26,12 @@ public:
     virtual void GamenMouseUp(int button, int shift, float x, float y) = 0;
     virtual void LabelMouseDown(OverlayLabel& label, int button) = 0;
     virtual void GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y) = 0;
+    // A Qt key code; true when the key meant something on the area.
+    virtual bool GamenKeyDown(int key, int shift) = 0;
+    virtual void GamenGotFocus() = 0;
+    // `toAnotherControl` is false when only the window lost the focus, to a
+    // dialog or another program, and the area gets it back with the window.
+    virtual void GamenLostFocus(bool toAnotherControl) = 0;
 };
 
 // The drawing area `gamen` (its inner 834 x 626 pixels): shows the drawing
@@ -33,6 +41,7 @@ public:
 // footprint. Lines and the ring take no mouse events; a press on a label
 // goes to the label. After a press on the area itself its moves and the
 // release come to the area, also from outside it, until every button is up.
+// It takes the focus by Tab and by a click, and then hands on its keys.
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +87,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
