@@ -19,6 +19,11 @@ QString Read(QObject* object, QAccessible::Text what)
     return interface ? interface->text(what) : QStringLiteral("<no accessible interface>");
 }
 
+QAccessible::State StateOf(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object)->state();
+}
+
 QString Caption(QWidget* widget)
 {
     return Read(widget, QAccessible::Name) + QStringLiteral(" (") + Read(widget, QAccessible::Description) + ')';
@@ -68,6 +73,77 @@ TEST_F(KeyboardAndScreenReader, TheDrawingAreaDescribesEveryMeasurement)
     EXPECT_NE(value(1), "45");
     click(f().Command1);  // the initial screen measures the initial triangle again
     EXPECT_EQ(Read(f().gamen, QAccessible::Description), "∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計 180°");
+}
+
+// メモ, 直線 and 方眼 show by a bold caption that their tool or view is on;
+// screen readers get the same as the checked state of a toggle button.
+TEST_F(KeyboardAndScreenReader, ToolButtonsAreToggleButtonsCheckedWhileTheirCaptionIsBold)
+{
+    Form1& w = f();
+    const std::vector<QPushButton*> tools{w.Command3, w.Command5, w.Command4};
+    auto expectState = [&](const char* when, std::initializer_list<bool> checked) {
+        auto on = checked.begin();
+        for (QPushButton* tool : tools) {
+            const QAccessible::State state = StateOf(tool);
+            EXPECT_TRUE(state.checkable) << when;
+            EXPECT_EQ(state.checked, *on) << tool->text().toStdString() << " " << when;
+            EXPECT_EQ(tool->font().bold(), *on++) << tool->text().toStdString() << " " << when;
+        }
+    };
+    for (QPushButton* tool : tools) EXPECT_EQ(QAccessible::queryAccessibleInterface(tool)->role(), QAccessible::Button);
+    expectState("at start", {false, false, true});
+    click(w.Command3);
+    expectState("with the memo pen on", {true, false, true});
+    click(w.Command3);
+    expectState("with the memo pen off again", {false, false, true});
+    click(w.Command5);
+    click(w.Command4);
+    expectState("with the line tool on and the grid off", {false, true, false});
+    click(w.Command3);
+    expectState("with the memo pen taking over", {true, false, false});
+    click(w.Command1);
+    expectState("after the reset", {false, false, true});
+}
+
+// 補助線 turns bold by rules of its own, so its bold says little; what it
+// does is show and hide the auxiliary panel, and that is its expanded state.
+TEST_F(KeyboardAndScreenReader, TheAuxiliaryButtonIsExpandedWhileItsPanelShows)
+{
+    auto expectExpanded = [&](const char* when, bool expanded) {
+        const QAccessible::State state = StateOf(f().Command7);
+        EXPECT_TRUE(state.expandable) << when;
+        EXPECT_FALSE(state.checkable) << when;
+        EXPECT_EQ(state.expanded, expanded) << when;
+        EXPECT_EQ(state.collapsed, !expanded) << when;
+        EXPECT_EQ(f().Check4(0)->isVisible(), expanded) << when;
+    };
+    expectExpanded("at start", false);
+    click(f().Command7);
+    expectExpanded("shown", true);
+    click(f().Command3);
+    click(f().Command3);  // the memo pen off while the panel shows turns 補助線 bold
+    ASSERT_TRUE(f().Command7->font().bold());
+    expectExpanded("bold, shown", true);
+    click(f().Command1);  // the reset hides the panel and keeps the bold
+    ASSERT_TRUE(f().Command7->font().bold());
+    expectExpanded("bold, hidden by the reset", false);
+}
+
+// The states are told to screen readers only; on screen the buttons are
+// push buttons as ever, never drawn sunken.
+TEST_F(KeyboardAndScreenReader, ButtonsThatShowAStateLookLikeTheOtherButtons)
+{
+    for (QPushButton* button : {f().Command3, f().Command4, f().Command7}) {
+        for (bool bold : {false, true}) {
+            QFont font = button->font();
+            font.setBold(bold);
+            button->setFont(font);
+            QPushButton plain(button->text(), &f());
+            plain.setFont(font);
+            plain.setGeometry(button->geometry());
+            EXPECT_TRUE(button->grab().toImage() == plain.grab().toImage()) << button->text().toStdString() << " bold " << bold;
+        }
+    }
 }
 
 struct TabCase {

@@ -8,9 +8,11 @@
 #include "ui/line_colour_options.h"
 #include "ui/pen_options.h"
 #include "ui/widgets/focus_ring.h"
+#include "ui/widgets/state_buttons.h"
 #include "ui/widgets/sunken_frame.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -34,13 +36,25 @@ std::vector<int> LeftToRight(const Option (&options)[n])
     return order;
 }
 
+QAccessibleInterface* AccessibleInterface(const QString& className, QObject* object)
+{
+    return StateButtonAccessible(className, object);
+}
+
 }  // namespace
+
+void Form1::InstallAccessibleInterfaces()
+{
+    static const bool installed = (QAccessible::installFactory(&AccessibleInterface), true);
+    Q_UNUSED(installed);
+}
 
 void Form1::SetUpKeyboardAndScreenReader()
 {
     gamen->setFocusPolicy(Qt::StrongFocus);
     gamen->setAccessibleName(QStringLiteral("作図エリア"));
     gamenRing = new FocusRing(this, gamenFrame, gamen);
+    static_cast<PanelButton*>(Command7)->setPanel(Label8);
 
     for (QAbstractButton* control : findChildren<QAbstractButton*>()) control->setAccessibleName(control->text());
     // The same colour stands in three groups; the description tells them apart.

@@ -99,8 +99,11 @@ public:
     void SelectLineColor(int k);
     void ReleaseLineSlot(int k);
     int FindFreeLineSlot() const;
-    // The keyboard's Tab order and what screen readers read.
+    // The keyboard's Tab order and what screen readers read; the
+    // interfaces screen readers see of the window's own kinds of control,
+    // which must be known before the first of them is made.
     void SetUpKeyboardAndScreenReader();
+    static void InstallAccessibleInterfaces();
     // Printing and exit.
     void PrintWithName();
     void QuitProgram();

@@ -12,6 +12,7 @@
 #include "ui/widgets/click_handling.h"
 #include "ui/widgets/compact_indicator_style.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/state_buttons.h"
 #include "ui/widgets/sunken_frame.h"
 
 #include <QApplication>
@@ -27,15 +28,18 @@ namespace {
 constexpr QRgb kPaleGreen = 0xFFC0FFC0;
 constexpr QRgb kDefaultText = 0xFF000000;
 
-struct ButtonRow { QPushButton* Form1::*button; const char* caption; int left, top, width, height; };
+// A tool button's bold caption shows its tool or view on; the panel
+// button shows and hides the auxiliary panel.
+enum class Kind { Plain, Tool, Panel };
+struct ButtonRow { QPushButton* Form1::*button; const char* caption; int left, top, width, height; Kind kind; };
 const ButtonRow kButtons[] = {
-    {&Form1::Command1, "初期画面", 920, 8, 89, 33},
-    {&Form1::Command2, "終了", 920, 640, 89, 33},
-    {&Form1::Command3, "メモ", 544, 8, 57, 33},
-    {&Form1::Command4, "方眼", 944, 56, 65, 33},
-    {&Form1::Command5, "直線", 224, 8, 57, 33},
-    {&Form1::Command6, "印刷", 952, 592, 57, 33},
-    {&Form1::Command7, "補助線", 880, 320, 113, 33},
+    {&Form1::Command1, "初期画面", 920, 8, 89, 33, Kind::Plain},
+    {&Form1::Command2, "終了", 920, 640, 89, 33, Kind::Plain},
+    {&Form1::Command3, "メモ", 544, 8, 57, 33, Kind::Tool},
+    {&Form1::Command4, "方眼", 944, 56, 65, 33, Kind::Tool},
+    {&Form1::Command5, "直線", 224, 8, 57, 33, Kind::Tool},
+    {&Form1::Command6, "印刷", 952, 592, 57, 33, Kind::Plain},
+    {&Form1::Command7, "補助線", 880, 320, 113, 33, Kind::Panel},
 };
 
 // The option buttons' captions and places: pen_options.h, line_colour_options.h.
@@ -120,6 +124,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, QRect box, cons
 Form1::Form1(QWidget* parent)
     : QWidget(parent)
 {
+    InstallAccessibleInterfaces();
     resize(kClientWidth, kClientHeight);
     setFont(DefaultUiFont());
     Colour(this, kDefaultText, kPaleGreen);
@@ -158,7 +163,10 @@ void Form1::BuildLabels()
 void Form1::BuildButtons()
 {
     for (const ButtonRow& row : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
+        const QString caption = QString::fromUtf8(row.caption);
+        QPushButton* button = row.kind == Kind::Tool    ? new ToolButton(caption, this)
+                              : row.kind == Kind::Panel ? new PanelButton(caption, this)
+                                                        : new QPushButton(caption, this);
         button->setGeometry(row.left, row.top, row.width, row.height);
         button->setFont(GothicFont(16));
         this->*row.button = button;
