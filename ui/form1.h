@@ -81,10 +81,9 @@ public:
     // Grid.
     void CreateGridLines();
     void ToggleGrid();
-    // The measurement and its picture: readouts, description, sectors.
+    // The measurement and its picture: readouts, sectors.
     void MeasureAngles();
     void PaintAngleSectors();
-    void DescribeMeasurement();
     // Readout toggles.
     void UpdateReadoutVisibility(int k);
     // Auxiliary lines.
@@ -104,6 +103,7 @@ public:
     // which must be known before the first of them is made.
     void SetUpKeyboardAndScreenReader();
     static void InstallAccessibleInterfaces();
+    QString DescribeDrawingArea() const;
     // Printing and exit.
     void PrintWithName();
     void QuitProgram();
@@ -178,6 +178,7 @@ private:
     void PlaceSidesAndLetters();
     void ShowReadoutCaption(int k);
     void ShowReadoutRow(int k, bool shown);
+    void NameReadout(int k);
     void HideAuxPanel();
 
     QButtonGroup* options_ = nullptr;

@@ -59,6 +59,7 @@ void Form1::ChooseKeyVertex(int k)
 {
     toolState.keyVertex = std::int16_t(k);
     ShowVertexMark();
+    gamen->descriptionChanged();
 }
 
 void Form1::LetGoKeyVertex()
@@ -66,6 +67,7 @@ void Form1::LetGoKeyVertex()
     if (toolState.keyVertex == 0) return;
     toolState.keyVertex = 0;
     ShowVertexMark();
+    gamen->descriptionChanged();
 }
 
 // The mark shows only while the keys can move the vertex.

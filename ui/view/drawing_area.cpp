@@ -4,6 +4,8 @@
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_object.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDragMoveEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -63,6 +65,50 @@ DrawingArea::DrawingArea(QWidget* parent)
     setAcceptDrops(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     surface_.setChangeSink([this](const QRect& changed) { surfaceChanged(changed); });
+    describeTimer_.setSingleShot(true);
+    connect(&describeTimer_, &QTimer::timeout, this, [this] { tellDescription(); });
+}
+
+// Each change only notes its time, so that a drag step pays next to nothing.
+void DrawingArea::descriptionChanged()
+{
+    if (!QAccessible::isActive()) return;
+    describedAt_ = std::chrono::steady_clock::now();
+    if (!describeTimer_.isActive()) describeTimer_.start(kDescriptionPause);
+}
+
+void DrawingArea::tellDescription()
+{
+    const auto quiet = std::chrono::steady_clock::now() - describedAt_;
+    if (quiet < kDescriptionPause) {
+        describeTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(kDescriptionPause - quiet));
+        return;
+    }
+    const QString text = description();
+    if (text == toldDescription_) return;
+    toldDescription_ = text;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+namespace {
+
+class DrawingAreaInterface : public QAccessibleWidget {
+public:
+    explicit DrawingAreaInterface(DrawingArea* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description) return static_cast<DrawingArea*>(widget())->description();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface* DrawingAreaAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("DrawingArea")) return nullptr;
+    return new DrawingAreaInterface(static_cast<DrawingArea*>(object));
 }
 
 // Every change of the surface reaches the screen by this one road. While

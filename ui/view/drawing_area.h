@@ -4,13 +4,18 @@
 #include "drawing/rect_list.h"
 #include "ui/view/overlay_object.h"
 
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class OverlayLabel;
 class OverlayLine;
+class QAccessibleInterface;
 class QTouchEvent;
 
 // What the drawing area hands on: its press, move and release events with
@@ -82,6 +87,15 @@ public:
     // The topmost label under the point, if any.
     OverlayLabel* labelAt(QPointF point) const;
 
+    // What screen readers read of the area after its name, written when
+    // they ask. `descriptionChanged` tells them it changed, once the
+    // changes pause: a drag or a held key changes it at every step, and a
+    // reader told each time would only ever begin its sentences.
+    void setDescription(std::function<QString()> describe) { describe_ = std::move(describe); }
+    QString description() const { return describe_ ? describe_() : QString(); }
+    void descriptionChanged();
+    static constexpr std::chrono::milliseconds kDescriptionPause{250};
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -110,6 +124,7 @@ private:
     void refreshBackground();
     // A second finger as the right button: drawing_area_touch.cpp.
     bool touchEvent(QTouchEvent* touch);
+    void tellDescription();
 
     DrawingSurface surface_;
     QImage background_;
@@ -124,4 +139,11 @@ private:
     PressOwner pressOwner_ = PressOwner::None;
     bool secondFingerDown_ = false;
     QPointF lastPointer_;  // where the last mouse event on the area happened
+    std::function<QString()> describe_;
+    QTimer describeTimer_;
+    std::chrono::steady_clock::time_point describedAt_;
+    QString toldDescription_;
 };
+
+// The area to screen readers: a canvas, its description written when asked.
+QAccessibleInterface* DrawingAreaAccessible(const QString& className, QObject* object);
