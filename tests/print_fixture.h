@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <functional>
 #include <vector>
 
 // A fresh window whose 印刷 button is clicked and whose dialogs are answered
@@ -83,8 +84,9 @@ protected:
         }
     }
 
-    // A click on 印刷 whose name dialog is answered with `text` and then the
-    // button (or key); a message box that follows is kept and answered OK.
+    // A click on 印刷, or what `openDialog` does instead, whose name dialog
+    // is answered with `text` and then the button (or key); a message box
+    // that follows is kept and answered OK.
     void clickPrint(const QString& text, Entry how = Entry::Keys,
                     QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok, Qt::Key key = Qt::Key_unknown)
     {
@@ -108,10 +110,12 @@ protected:
                                    : Message{QString(), QString::fromUtf8(d->metaObject()->className())});
             if (box) ModalAnswers::click(d, QDialogButtonBox::Ok);
         });
-        click(f().Command6);
+        if (openDialog) openDialog();
+        else click(f().Command6);
         unanswered = answers.unanswered();
     }
 
+    std::function<void()> openDialog;
     TestPrintQueue queue;
     QString whyNoQueue;
     int jobsBefore = 0;

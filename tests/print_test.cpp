@@ -1,6 +1,9 @@
 #include "print_fixture.h"
 #include "printed_page.h"
 
+#include "ui/view/overlay_focus_mark.h"
+#include "ui/widgets/focus_ring.h"
+
 #include <QDir>
 
 #include <cups/cups.h>
@@ -217,6 +220,95 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerWithoutName, testing::Values(
     NoNameCase{"OkWithNothingTyped", "", QDialogButtonBox::Ok, Qt::Key_unknown},
     NoNameCase{"ReturnWithNothingTyped", "", QDialogButtonBox::NoButton, Qt::Key_Return}),
     CaseName);
+
+struct OpenCase {
+    const char* name;
+    std::function<void(Form1&, QWindow*)> open;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenedByKeys : public PrintTest, public testing::WithParamInterface<OpenCase> {};
+
+// The keyboard opens the same name dialog as the button, wherever the
+// focus is; cancelled, it prints nothing.
+TEST_P(OpenedByKeys, AskForTheNameInTheSameDialog)
+{
+    useTestQueueIfAny();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    openDialog = [this] { GetParam().open(f(), window); };
+    clickPrint(QStringLiteral("佐藤"), Entry::Keys, QDialogButtonBox::Cancel);
+    EXPECT_EQ(dialog.title, QStringLiteral("印刷"));
+    EXPECT_EQ(dialog.prompt, QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
+    EXPECT_TRUE(dialog.modal && dialog.ok && dialog.cancel);
+    EXPECT_EQ(typed, QStringLiteral("佐藤"));
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(newJobs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OpenedByKeys, testing::Values(
+    OpenCase{"CtrlPAtStart", [](Form1&, QWindow* w) { QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier); }},
+    OpenCase{"CtrlPOnTheDrawingArea",
+             [](Form1& f, QWindow* w) {
+                 f.gamen->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+             }},
+    OpenCase{"ReturnOnThePrintButton",
+             [](Form1& f, QWindow* w) {
+                 f.Command6->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(w, Qt::Key_Return);
+             }},
+    OpenCase{"KeypadEnterOnThePrintButton",
+             [](Form1& f, QWindow* w) {
+                 f.Command6->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+             }}),
+    CaseName);
+
+// A pupil who moves a vertex by keys and prints by Ctrl+P gets the work on
+// the page, without the marks of the keyboard's focus that the screen shows.
+TEST_F(PrintTest, APageShowsNoFocusMark)
+{
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    useDefaultPrinter(queue.name);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    while (QApplication::focusWidget() != f().gamen) QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_2);
+    QTest::keyClick(window, Qt::Key_Right, Qt::ShiftModifier);
+    const QRgb focus = f().palette().color(QPalette::Highlight).rgb();
+    const QPoint mark = at(160, 500 + OverlayFocusMark::kRadius);
+    const QPoint ring = f().gamenFrame->geometry().topLeft() + QPoint(-1, 300);
+    ASSERT_EQ(shown().pixel(mark), focus);
+    ASSERT_EQ(shown().pixel(ring), focus);
+
+    // The name given, the window is active again before the print starts,
+    // as a window manager makes it at once: the marks show while it prints.
+    bool markedWhilePrinting = false;
+    ModalAnswers answers;
+    answers.then([&](QWidget* d) {
+        enter(d->findChild<QLineEdit*>(), QStringLiteral("田中"), Entry::Keys);
+        ModalAnswers::click(d, QDialogButtonBox::Ok);
+        form->activateWindow();
+        markedWhilePrinting = QTest::qWaitForWindowActive(form.get()) && f().vertexMark->isVisible() && f().gamenRing->isVisible();
+    });
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(answers.unanswered(), 0);
+    ASSERT_TRUE(markedWhilePrinting);
+    const std::vector<int> jobs = newJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
+    const std::vector<QImage> pages = RenderPdf(queue.pdfOf(jobs[0]), 100);
+    ASSERT_EQ(pages.size(), 1u);
+    const PrintedPage printed(pages[0], f().size());
+    EXPECT_FALSE(printed.showsNear(mark, focus, 2, 40));
+    EXPECT_FALSE(printed.showsNear(ring, focus, 2, 40));
+    EXPECT_TRUE(printed.showsNear(at(175, 490), Palette16[11]));  // B's sector, where B now stands
+    EXPECT_EQ(shown().pixel(mark), focus);
+    EXPECT_EQ(shown().pixel(ring), focus);
+}
 
 struct NameCase {
     const char* name;

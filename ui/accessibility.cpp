@@ -7,8 +7,9 @@
 #include "ui/form1.h"
 
 #include "ui/line_colour_options.h"
-#include "ui/view/overlay_label.h"
 #include "ui/pen_options.h"
+#include "ui/view/overlay_label.h"
+#include "ui/widgets/click_handling.h"
 #include "ui/widgets/focus_ring.h"
 #include "ui/widgets/state_buttons.h"
 #include "ui/widgets/sunken_frame.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +89,13 @@ void Form1::SetUpKeyboardAndScreenReader()
         NameReadout(k);
     }
     gamen->setDescription([this] { return DescribeDrawingArea(); });
+
+    // The shortcuts a teacher expects run what their buttons run.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this, [this] { PrintWithName(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, [this] { QuitProgram(); });
+    Command6->setAccessibleDescription(QStringLiteral("Ctrl+P"));
+    Command2->setAccessibleDescription(QStringLiteral("Ctrl+Q"));
+    for (QPushButton* button : findChildren<QPushButton*>()) new ClickOnReturn(button);
 
     // The top row left to right, each tool followed by its choices; the
     // drawing area; the right column top to bottom, the parallels' column
