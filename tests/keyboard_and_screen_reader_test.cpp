@@ -172,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawingAreaDescription, testing::Values(
                         t.click(t.window().Check2(0));
                     },
                     "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計は非表示"},
+    DescriptionCase{"TheMemoPenOn", [](auto& t) { t.click(t.window().Command3); },
+                    "メモの間は、キーで頂点を動かせません。角の大きさは非表示、合計は非表示"},
+    DescriptionCase{"TheLineToolOnTotalShown",
+                    [](auto& t) {
+                        t.click(t.window().Check2(1));
+                        t.click(t.window().Command5);
+                    },
+                    "直線の間は、キーで頂点を動かせません。角の大きさは非表示、合計 180°"},
     DescriptionCase{"LetGoByEscape",
                     [](auto& t) {
                         t.click(t.window().Check2(0));

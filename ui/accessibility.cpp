@@ -3,7 +3,8 @@
 // around it; the window as a frame, the drawing area as a canvas that
 // describes the figure, the tool buttons with their state; the readouts
 // labelled by their names; the Tab order; the drawing area as one Tab stop,
-// which shows a ring around its frame while it has focus.
+// which shows a ring around its frame while it has focus; the shortcuts,
+// and Return on push buttons.
 #include "ui/form1.h"
 
 #include "ui/line_colour_options.h"
@@ -140,8 +141,9 @@ void Form1::NameReadout(int k)
 }
 
 // What screen readers read of the drawing area after its name: the vertex
-// the keys move, then the angles and the total, each group only while its
-// readouts show, so that the pupil can guess first.
+// the keys move, or how to choose one, or that the tool in force takes no
+// keys; then the angles and the total, each group only while its readouts
+// show, so that the pupil can guess first.
 // "頂点Ｂを選択中（横 190、縦 500）。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計 180°"
 QString Form1::DescribeDrawingArea() const
 {
@@ -152,6 +154,9 @@ QString Form1::DescribeDrawingArea() const
                    .arg(Label2(k - 1)->text())
                    .arg(std::lround(v.x))
                    .arg(std::lround(v.y));
+    } else if (ToolInForce(toolState) != Tool::VertexDrag) {
+        const QPushButton* tool = ToolInForce(toolState) == Tool::MemoPen ? Command3 : Command5;
+        text = tool->text() + QStringLiteral("の間は、キーで頂点を動かせません。");
     } else {
         text = QStringLiteral("頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。");
     }

@@ -140,7 +140,12 @@ Form1::Form1(QWidget* parent)
     Load();
 }
 
-Form1::~Form1() = default;
+// The window closes as it goes, which takes the focus from the drawing
+// area; by then the procedures that would hear of it are gone.
+Form1::~Form1()
+{
+    gamen->setEvents(nullptr);
+}
 
 void Form1::BuildLabels()
 {

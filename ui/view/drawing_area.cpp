@@ -291,11 +291,12 @@ void DrawingArea::keyPressEvent(QKeyEvent* event)
 // outside it, and on it only in the objects that mark it.
 void DrawingArea::focusInEvent(QFocusEvent*)
 {
-    events_->GamenGotFocus();
+    if (events_) events_->GamenGotFocus();
 }
 
 void DrawingArea::focusOutEvent(QFocusEvent* event)
 {
+    if (!events_) return;
     const Qt::FocusReason reason = event->reason();
     events_->GamenLostFocus(reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
 }
