@@ -123,7 +123,10 @@ void BM_KeyStep(benchmark::State& state)
 {
     form->Command1->click();
     form->activateWindow();
-    QTest::qWaitForWindowActive(form);
+    if (!QTest::qWaitForWindowActive(form)) {
+        state.SkipWithError("the window did not become active, and the keys go to the active window");
+        return;
+    }
     form->gamen->setFocus(Qt::TabFocusReason);
     KeyStep(Qt::Key_2);
     const long long paintsBefore = paintCounter->paints;

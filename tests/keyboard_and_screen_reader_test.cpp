@@ -57,7 +57,9 @@ TEST_F(KeyboardAndScreenReader, EveryControlHasANameOfItsOwnThatStandsAlone)
     for (QAbstractButton* control : f().findChildren<QAbstractButton*>()) {
         const QString name = Read(control, QAccessible::Name);
         EXPECT_TRUE(heard.insert(name).second) << "twice: " << name.toStdString();
-        if (qobject_cast<QPushButton*>(control)) EXPECT_EQ(name, control->text());
+        if (qobject_cast<QPushButton*>(control)) {
+            EXPECT_EQ(name, control->text());
+        }
     }
     EXPECT_EQ(heard.size(), 7u + 8 + 2 + 1 + 3 + 6 + 12 + 5);
     struct Named { QAbstractButton* control; const char* caption; const char* name; };

@@ -68,9 +68,10 @@ public:
     Session()
     {
         form.show();
-        QTest::qWaitForWindowExposed(&form);
         form.activateWindow();
-        QTest::qWaitForWindowActive(&form);
+        // The keys go to the active window.
+        if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowActive(&form))
+            std::cerr << "the window did not become active" << std::endl;
         window = form.windowHandle();
         for (QObject* child : form.children())
             if (auto* control = qobject_cast<QAbstractButton*>(child); control && control != form.Command2)

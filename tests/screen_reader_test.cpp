@@ -195,8 +195,12 @@ TEST_F(ScreenReader, NoTwoBoxesOrOptionsShareANameAndRolesSayWhatThingsAre)
     int frames = 0, canvases = 0;
     for (const QJsonValue o : ask("objects").toArray()) {
         const QString role = o[QStringLiteral("role")].toString(), name = o[QStringLiteral("name")].toString();
-        if (role == "check box") EXPECT_TRUE(boxes.insert(name).second) << "twice: " << name.toStdString();
-        if (role == "radio button") EXPECT_TRUE(options.insert(name).second) << "twice: " << name.toStdString();
+        if (role == "check box") {
+            EXPECT_TRUE(boxes.insert(name).second) << "twice: " << name.toStdString();
+        }
+        if (role == "radio button") {
+            EXPECT_TRUE(options.insert(name).second) << "twice: " << name.toStdString();
+        }
         frames += role == "frame" && name == kTitle;
         canvases += role == "canvas" && name == "作図エリア";
     }
@@ -223,8 +227,11 @@ TEST_F(ScreenReader, TheMemoButtonReportsCheckedAfterAClickAndUncheckedAfterTheN
     EXPECT_TRUE(waitFor([&] { return !has(object("push button", "メモ"), "checked"); }));
     events = eventsAfterAPause();
     ASSERT_EQ(count(events, "object:state-changed:checked", "メモ"), 1);
-    for (const QJsonValue e : events)
-        if (e[QStringLiteral("name")] == "メモ") EXPECT_EQ(e[QStringLiteral("detail1")].toInt(), 0);
+    for (const QJsonValue e : events) {
+        if (e[QStringLiteral("name")] == "メモ") {
+            EXPECT_EQ(e[QStringLiteral("detail1")].toInt(), 0);
+        }
+    }
 }
 
 }  // namespace
