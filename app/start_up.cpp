@@ -32,6 +32,10 @@ constexpr int kCrashSignals[] = {
     SIGABRT,
 };
 
+// A start-up short of memory can also stop dead, waiting for an answer of
+// the screen's connection that never comes; it ends after this long.
+constexpr unsigned kLongestStartSeconds = 20;
+
 bool startingUp = true;
 QtMessageHandler toolkitHandler = nullptr;
 
@@ -99,6 +103,9 @@ protected:
             QTimer::singleShot(0, [] {
                 startingUp = false;
                 for (int sig : kCrashSignals) std::signal(sig, SIG_DFL);
+#ifdef SIGALRM
+                alarm(0);
+#endif
             });
             deleteLater();
         }
@@ -114,6 +121,10 @@ StartUpWatch::StartUpWatch()
     // Memory can run out at any time; the words are the same then.
     std::set_terminate(OnTerminate);
     for (int sig : kCrashSignals) std::signal(sig, OnCrash);
+#ifdef SIGALRM
+    std::signal(SIGALRM, OnCrash);
+    alarm(kLongestStartSeconds);
+#endif
 }
 
 void StartUpWatch::watchUntilPainted(QWidget* window)

@@ -1,7 +1,8 @@
 // Measures one vertex-drag step as the pupil causes it -- a mouse move sent
 // to the native window, the drag chain it runs and the repaint of the
 // drawing area it causes, flushed -- against the cheapest thing any clear and
-// repaint of the area must pay: copying one full area image.
+// repaint of the area must pay: copying one full area image; and the same
+// step caused by an arrow key.
 //
 // The last line of output is "drag_step/frame_copy = R", the mean time of a
 // drag step with nonClear unticked over the mean time of the frame copy.
@@ -107,6 +108,35 @@ void BM_DragStep(benchmark::State& state)
     EndDrag(path[i]);
 }
 BENCHMARK(BM_DragStep)->ArgName("nonClear")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One step of a vertex moved by keys, as a held arrow key repeats it: the
+// key pressed and released on the native window while the drawing area has
+// the focus, the drag chain and the repaint, flushed. The steps go round a
+// square of 40 px from B, so the vertex stays near where it began.
+[[gnu::noinline]] void KeyStep(Qt::Key key)
+{
+    QTest::keyClick(form->windowHandle(), key);
+    Flush();
+}
+
+void BM_KeyStep(benchmark::State& state)
+{
+    form->Command1->click();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form)) {
+        state.SkipWithError("the window did not become active, and the keys go to the active window");
+        return;
+    }
+    form->gamen->setFocus(Qt::TabFocusReason);
+    KeyStep(Qt::Key_2);
+    const long long paintsBefore = paintCounter->paints;
+    static const Qt::Key kSides[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
+    std::size_t i = 0;
+    for (auto _ : state) KeyStep(kSides[(i++ / 40) % 4]);
+    state.counters["paints"] = benchmark::Counter(double(paintCounter->paints - paintsBefore), benchmark::Counter::kAvgIterations);
+    KeyStep(Qt::Key_Escape);
+}
+BENCHMARK(BM_KeyStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state)
 {

@@ -16,6 +16,7 @@ TEST_PACKAGES=(
   qt6-base-private-dev desktop-file-utils appstream dpkg-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev
+  dbus-daemon at-spi2-core python3-pyatspi
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   chromium
 )

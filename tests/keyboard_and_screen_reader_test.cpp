@@ -19,6 +19,11 @@ QString Read(QObject* object, QAccessible::Text what)
     return interface ? interface->text(what) : QStringLiteral("<no accessible interface>");
 }
 
+QAccessible::State StateOf(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object)->state();
+}
+
 QString Caption(QWidget* widget)
 {
     return Read(widget, QAccessible::Name) + QStringLiteral(" (") + Read(widget, QAccessible::Description) + ')';
@@ -44,30 +49,229 @@ protected:
     }
 };
 
-TEST_F(KeyboardAndScreenReader, EveryControlReadsItsCaptionAndNoTwoReadAlike)
+// Every name says what its control is for without the controls around it,
+// and no two are alike; the captions on screen stay as they are.
+TEST_F(KeyboardAndScreenReader, EveryControlHasANameOfItsOwnThatStandsAlone)
 {
     std::set<QString> heard;
     for (QAbstractButton* control : f().findChildren<QAbstractButton*>()) {
-        EXPECT_EQ(Read(control, QAccessible::Name), control->text());
-        EXPECT_TRUE(heard.insert(Caption(control)).second) << "twice: " << Caption(control).toStdString();
+        const QString name = Read(control, QAccessible::Name);
+        EXPECT_TRUE(heard.insert(name).second) << "twice: " << name.toStdString();
+        if (qobject_cast<QPushButton*>(control)) {
+            EXPECT_EQ(name, control->text());
+        }
     }
     EXPECT_EQ(heard.size(), 7u + 8 + 2 + 1 + 3 + 6 + 12 + 5);
-    EXPECT_EQ(Read(f().gamen, QAccessible::Name), "作図エリア");
-    EXPECT_EQ(Read(f().Option1(4), QAccessible::Description), "メモ・太字");  // thick red
-    EXPECT_EQ(Read(f().Option1(0), QAccessible::Description), "メモ・細字");  // thin red
+    struct Named { QAbstractButton* control; const char* caption; const char* name; };
+    const Named named[] = {
+        {f().Check1(0), "1", "直線 1"},
+        {f().Check1(7), "8", "直線 8"},
+        {f().Check2(0), "angle", "角の大きさを表示"},
+        {f().Check2(1), "ANGLE", "合計を表示"},
+        {f().Check3, "nonClear", "跡を残す"},
+        {f().Check4(0), "辺ＡＢ", "平行線 辺ＡＢ"},
+        {f().Check5(5), "半直線ＡＣ", "延長線 半直線ＡＣ"},
+        {f().Option1(4), "赤", "メモ 太字 赤"},
+        {f().Option1(0), "赤", "メモ 細字 赤"},
+        {f().Option1(7), "消しゴム", "メモ 太字 消しゴム"},
+        {f().Option1(9), "紫", "メモ 細字 紫"},
+        {f().Option2(0), "赤", "直線の色 赤"},
+        {f().Option2(3), "黒", "直線の色 黒"},
+    };
+    for (const Named& n : named) {
+        EXPECT_EQ(Read(n.control, QAccessible::Name), QString::fromUtf8(n.name));
+        EXPECT_EQ(n.control->text(), QString::fromUtf8(n.caption));
+    }
+    EXPECT_EQ(Read(f().Check3, QAccessible::Description), "頂点を動かしたときに前の扇形を残す");
 }
 
+// The window is a frame and the drawing area a canvas; each readout value
+// reads with its degree sign and without the blank that pads its caption,
+// labelled by the name beside it, and reads nothing while hidden.
+TEST_F(KeyboardAndScreenReader, TheWindowTheDrawingAreaAndTheReadoutsTellWhatTheyAre)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Orvane (by Tellimo)");
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(f().gamen);
+    EXPECT_EQ(area->role(), QAccessible::Canvas);
+    EXPECT_EQ(area->text(QAccessible::Name), "作図エリア");
+    EXPECT_TRUE(area->state().focusable);
+
+    click(f().Check2(0));
+    click(f().Check2(1));
+    struct Readout { int k; const char* label; const char* name; };
+    for (const Readout r : {Readout{0, "∠Ａ", "72°"}, Readout{1, "∠Ｂ", "45°"}, Readout{2, "∠Ｃ", "63°"}, Readout{8, "合計", "180°"}}) {
+        QAccessibleInterface* value = QAccessible::queryAccessibleInterface(f().Label5(r.k));
+        EXPECT_EQ(value->text(QAccessible::Name), QString::fromUtf8(r.name));
+        const auto labels = value->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << r.label;
+        EXPECT_EQ(labels[0].first->text(QAccessible::Name), QString::fromUtf8(r.label));
+    }
+    click(f().Check2(0));
+    for (int k : {0, 1, 2}) EXPECT_EQ(Read(f().Label5(k), QAccessible::Name), "非表示");
+    EXPECT_EQ(Read(f().Label5(8), QAccessible::Name), "180°");
+}
+
+class DrawingAreaDescription;
+struct DescriptionCase {
+    const char* name;
+    std::function<void(DrawingAreaDescription&)> act;
+    const char* description;
+};
+
+void PrintTo(const DescriptionCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawingAreaDescription : public KeyboardAndScreenReader, public testing::WithParamInterface<DescriptionCase> {
+public:
+    using KeyboardAndScreenReader::click;
+    using KeyboardAndScreenReader::drag;
+    void keyOnArea(std::initializer_list<Qt::Key> keys, Qt::KeyboardModifiers modifiers = {})
+    {
+        ASSERT_TRUE(tabTo(f().gamen));
+        for (Qt::Key k : keys) key(k, modifiers);
+    }
+    Form1& window() { return f(); }
+};
+
+// The drawing area tells the vertex the keys move and the angles and total
+// of every measurement, each group only while its readouts show: with them
+// hidden the pupil guesses first, by ear too.
+TEST_P(DrawingAreaDescription, TellsTheChosenVertexAndOnlyTheReadoutsThatShow)
+{
+    GetParam().act(*this);
+    EXPECT_EQ(Read(f().gamen, QAccessible::Description).toStdString(), GetParam().description);
+}
+
+const char* const kNoVertex = "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。";
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrawingAreaDescription, testing::Values(
+    DescriptionCase{"AtStartEverythingHidden", [](auto&) {},
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角の大きさは非表示、合計は非表示"},
+    DescriptionCase{"AnglesShown", [](auto& t) { t.click(t.window().Check2(0)); },
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計は非表示"},
+    DescriptionCase{"TotalShown", [](auto& t) { t.click(t.window().Check2(1)); },
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角の大きさは非表示、合計 180°"},
+    DescriptionCase{"BMovedByKeysEverythingShown",
+                    [](auto& t) {
+                        t.click(t.window().Check2(0));
+                        t.click(t.window().Check2(1));
+                        t.keyOnArea({Qt::Key_2});
+                        t.keyOnArea({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Qt::ShiftModifier);
+                    },
+                    "頂点Ｂを選択中（横 190、縦 500）。∠Ａ 67°、∠Ｂ 49°、∠Ｃ 64°、合計 180°"},
+    DescriptionCase{"BMovedByKeysReadoutsHidden",
+                    [](auto& t) {
+                        t.keyOnArea({Qt::Key_2});
+                        t.keyOnArea({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Qt::ShiftModifier);
+                    },
+                    "頂点Ｂを選択中（横 190、縦 500）。角の大きさは非表示、合計は非表示"},
+    DescriptionCase{"CDraggedByTheMouseThenTheResetAnglesShown",
+                    [](auto& t) {
+                        t.click(t.window().Check2(0));
+                        t.drag({600, 485}, {640, 405});
+                        t.click(t.window().Command1);  // unticks the boxes, too
+                        t.click(t.window().Check2(0));
+                    },
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計は非表示"},
+    DescriptionCase{"TheMemoPenOn", [](auto& t) { t.click(t.window().Command3); },
+                    "メモの間は、キーで頂点を動かせません。角の大きさは非表示、合計は非表示"},
+    DescriptionCase{"TheLineToolOnTotalShown",
+                    [](auto& t) {
+                        t.click(t.window().Check2(1));
+                        t.click(t.window().Command5);
+                    },
+                    "直線の間は、キーで頂点を動かせません。角の大きさは非表示、合計 180°"},
+    DescriptionCase{"LetGoByEscape",
+                    [](auto& t) {
+                        t.click(t.window().Check2(0));
+                        t.keyOnArea({Qt::Key_3, Qt::Key_Up, Qt::Key_Escape});
+                    },
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計は非表示"}),
+    [](const testing::TestParamInfo<DescriptionCase>& info) { return std::string(info.param.name); });
+
+// The values follow every measurement, a mouse drag's too.
 TEST_F(KeyboardAndScreenReader, TheDrawingAreaDescribesEveryMeasurement)
 {
-    EXPECT_EQ(Read(f().gamen, QAccessible::Description), "∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計 180°");
+    click(f().Check2(0));
+    click(f().Check2(1));
     drag({150, 500}, {250, 420});
     const auto value = [&](int k) { return f().Label5(k)->text().trimmed(); };
-    const QString expected =
-        QStringLiteral("∠Ａ %1°、∠Ｂ %2°、∠Ｃ %3°、合計 %4°").arg(value(0), value(1), value(2), value(8));
-    EXPECT_EQ(Read(f().gamen, QAccessible::Description), expected);
+    const QString expected = QString::fromUtf8(kNoVertex)
+                           + QStringLiteral("∠Ａ %1°、∠Ｂ %2°、∠Ｃ %3°、合計 %4°").arg(value(0), value(1), value(2), value(8));
+    EXPECT_EQ(Read(f().gamen, QAccessible::Description).toStdString(), expected.toStdString());
     EXPECT_NE(value(1), "45");
-    click(f().Command1);  // the initial screen measures the initial triangle again
-    EXPECT_EQ(Read(f().gamen, QAccessible::Description), "∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計 180°");
+}
+
+// メモ, 直線 and 方眼 show by a bold caption that their tool or view is on;
+// screen readers get the same as the checked state of a toggle button.
+TEST_F(KeyboardAndScreenReader, ToolButtonsAreToggleButtonsCheckedWhileTheirCaptionIsBold)
+{
+    Form1& w = f();
+    const std::vector<QPushButton*> tools{w.Command3, w.Command5, w.Command4};
+    auto expectState = [&](const char* when, std::initializer_list<bool> checked) {
+        auto on = checked.begin();
+        for (QPushButton* tool : tools) {
+            const QAccessible::State state = StateOf(tool);
+            EXPECT_TRUE(state.checkable) << when;
+            EXPECT_EQ(state.checked, *on) << tool->text().toStdString() << " " << when;
+            EXPECT_EQ(tool->font().bold(), *on++) << tool->text().toStdString() << " " << when;
+        }
+    };
+    for (QPushButton* tool : tools) EXPECT_EQ(QAccessible::queryAccessibleInterface(tool)->role(), QAccessible::Button);
+    expectState("at start", {false, false, true});
+    click(w.Command3);
+    expectState("with the memo pen on", {true, false, true});
+    click(w.Command3);
+    expectState("with the memo pen off again", {false, false, true});
+    click(w.Command5);
+    click(w.Command4);
+    expectState("with the line tool on and the grid off", {false, true, false});
+    click(w.Command3);
+    expectState("with the memo pen taking over", {true, false, false});
+    click(w.Command1);
+    expectState("after the reset", {false, false, true});
+}
+
+// 補助線 turns bold by rules of its own, so its bold says little; what it
+// does is show and hide the auxiliary panel, and that is its expanded state.
+TEST_F(KeyboardAndScreenReader, TheAuxiliaryButtonIsExpandedWhileItsPanelShows)
+{
+    auto expectExpanded = [&](const char* when, bool expanded) {
+        const QAccessible::State state = StateOf(f().Command7);
+        EXPECT_TRUE(state.expandable) << when;
+        EXPECT_FALSE(state.checkable) << when;
+        EXPECT_EQ(state.expanded, expanded) << when;
+        EXPECT_EQ(state.collapsed, !expanded) << when;
+        EXPECT_EQ(f().Check4(0)->isVisible(), expanded) << when;
+    };
+    expectExpanded("at start", false);
+    click(f().Command7);
+    expectExpanded("shown", true);
+    click(f().Command3);
+    click(f().Command3);  // the memo pen off while the panel shows turns 補助線 bold
+    ASSERT_TRUE(f().Command7->font().bold());
+    expectExpanded("bold, shown", true);
+    click(f().Command1);  // the reset hides the panel and keeps the bold
+    ASSERT_TRUE(f().Command7->font().bold());
+    expectExpanded("bold, hidden by the reset", false);
+}
+
+// The states are told to screen readers only; on screen the buttons are
+// push buttons as ever, never drawn sunken.
+TEST_F(KeyboardAndScreenReader, ButtonsThatShowAStateLookLikeTheOtherButtons)
+{
+    for (QPushButton* button : {f().Command3, f().Command4, f().Command7}) {
+        for (bool bold : {false, true}) {
+            QFont font = button->font();
+            font.setBold(bold);
+            button->setFont(font);
+            QPushButton plain(button->text(), &f());
+            plain.setFont(font);
+            plain.setGeometry(button->geometry());
+            EXPECT_TRUE(button->grab().toImage() == plain.grab().toImage()) << button->text().toStdString() << " bold " << bold;
+        }
+    }
 }
 
 struct TabCase {
@@ -196,15 +400,19 @@ TEST_F(KeyboardAndScreenReader, TheDrawingAreaShowsARingWhileItHasTheFocus)
     EXPECT_EQ(shown().pixel(besideFrame), background);
     ASSERT_TRUE(tabTo(f().gamen));
     EXPECT_EQ(shown().pixel(besideFrame), f().palette().color(QPalette::Highlight).rgb());
-    key(Qt::Key_Space);  // the drawing area has nothing to do with keys
+    key(Qt::Key_Space);  // Space means nothing on the drawing area
     EXPECT_EQ(f().toolState.draggedVertex, 0);
+    EXPECT_EQ(f().toolState.keyVertex, 0);
     key(Qt::Key_Tab);
     EXPECT_EQ(shown().pixel(besideFrame), background);
-    // A click on the drawing area never takes the focus there.
+    // A click on the drawing area takes the focus there too, and with the
+    // keyboard in use the ring shows.
     click(f().Command4);
     press(300, 300);
     release(300, 300);
-    EXPECT_EQ(focused(), f().Command4);
+    EXPECT_EQ(focused(), f().gamen);
+    EXPECT_EQ(shown().pixel(besideFrame), f().palette().color(QPalette::Highlight).rgb());
+    click(f().Command4);
     EXPECT_EQ(shown().pixel(besideFrame), background);
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <functional>
 #include <vector>
 
 // A fresh window whose 印刷 button is clicked and whose dialogs are answered
@@ -87,9 +88,10 @@ protected:
         }
     }
 
-    // A click on 印刷 whose name dialog is answered with `text` and then the
-    // button (or key); a message box that follows is kept and answered OK.
-    // Returns when the print is over: the last of its dialogs has closed.
+    // A click on 印刷, or what `openDialog` does instead, whose name dialog
+    // is answered with `text` and then the button (or key); a message box
+    // that follows is kept and answered OK. Returns when the print is over:
+    // the last of its dialogs has closed.
     void clickPrint(const QString& text, Entry how = Entry::Keys,
                     QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok, Qt::Key key = Qt::Key_unknown)
     {
@@ -115,11 +117,13 @@ protected:
             if (box) ModalAnswers::click(d, QDialogButtonBox::Ok);
         });
         sinceClick.start();
-        click(f().Command6);
+        if (openDialog) openDialog();
+        else click(f().Command6);
         EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 90000));
         unanswered = answers.unanswered();
     }
 
+    std::function<void()> openDialog;
     TestPrintQueue queue;
     QString whyNoQueue;
     int jobsBefore = 0;

@@ -3,6 +3,8 @@
 #include "stalling_print_service.h"
 
 #include "ui/platform/print_service.h"
+#include "ui/view/overlay_focus_mark.h"
+#include "ui/widgets/focus_ring.h"
 
 #include <QDir>
 #include <QMenu>
@@ -458,6 +460,123 @@ TEST_F(PrintTest, TheNameDialogSpeaksJapanese)
     for (const char* item : {"元に戻す", "切り取り", "コピー", "貼り付け", "すべてを選択"})
         EXPECT_TRUE(menu.contains(QString::fromUtf8(item))) << item << " in " << menu.toStdString();
     EXPECT_TRUE(newJobs().empty());
+}
+
+struct OpenCase {
+    const char* name;
+    std::function<void(Form1&, QWindow*)> open;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenedByKeys : public PrintTest, public testing::WithParamInterface<OpenCase> {};
+
+// The keyboard opens the same name dialog as the button, wherever the
+// focus is; cancelled, it prints nothing.
+TEST_P(OpenedByKeys, AskForTheNameInTheSameDialog)
+{
+    useTestQueueIfAny();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    openDialog = [this] { GetParam().open(f(), window); };
+    clickPrint(QStringLiteral("佐藤"), Entry::Keys, QDialogButtonBox::Cancel);
+    EXPECT_EQ(dialog.title, QStringLiteral("印刷"));
+    EXPECT_EQ(dialog.prompt, QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
+    EXPECT_TRUE(dialog.modal && dialog.ok && dialog.cancel);
+    EXPECT_EQ(typed, QStringLiteral("佐藤"));
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(newJobs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OpenedByKeys, testing::Values(
+    OpenCase{"CtrlPAtStart", [](Form1&, QWindow* w) { QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier); }},
+    OpenCase{"CtrlPOnTheDrawingArea",
+             [](Form1& f, QWindow* w) {
+                 f.gamen->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+             }},
+    OpenCase{"ReturnOnThePrintButton",
+             [](Form1& f, QWindow* w) {
+                 f.Command6->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(w, Qt::Key_Return);
+             }},
+    OpenCase{"KeypadEnterOnThePrintButton",
+             [](Form1& f, QWindow* w) {
+                 f.Command6->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+             }}),
+    CaseName);
+
+// Activates `window` when the watched dialog hides, as a window system
+// may do before the dialog's answer is handled, and then looks.
+class ActivateOnHide : public QObject {
+public:
+    ActivateOnHide(QWidget* window, std::function<void()> look) : window_(window), look_(std::move(look)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            QApplication::setActiveWindow(window_);
+            look_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> look_;
+};
+
+// A pupil who moves a vertex by keys and prints by Ctrl+P gets the work on
+// the page, without the marks of the keyboard's focus that the screen shows.
+TEST_F(PrintTest, APageShowsNoFocusMark)
+{
+    if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
+    useDefaultPrinter(queue.name);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    while (QApplication::focusWidget() != f().gamen) QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_2);
+    QTest::keyClick(window, Qt::Key_Right, Qt::ShiftModifier);
+    const QRgb focus = f().palette().color(QPalette::Highlight).rgb();
+    const QPoint mark = at(160, 500 + OverlayFocusMark::kRadius);
+    const QPoint ring = f().gamenFrame->geometry().topLeft() + QPoint(-1, 300);
+    ASSERT_EQ(shown().pixel(mark), focus);
+    ASSERT_EQ(shown().pixel(ring), focus);
+
+    // The window is active again as the name dialog closes, before the
+    // print starts, as some window systems make it at once: the marks show
+    // as it prints.
+    bool markedWhilePrinting = false;
+    ActivateOnHide activate(form.get(), [&] {
+        markedWhilePrinting = f().vertexMark->isVisible() && f().gamenRing->isVisible();
+    });
+    ModalAnswers answers;
+    answers.then([&](QWidget* d) {
+        enter(d->findChild<QLineEdit*>(), QStringLiteral("田中"), Entry::Keys);
+        d->installEventFilter(&activate);
+        ModalAnswers::click(d, QDialogButtonBox::Ok);
+    });
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 60000));
+    EXPECT_EQ(answers.unanswered(), 0);
+    ASSERT_TRUE(markedWhilePrinting);
+    const std::vector<int> jobs = newJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
+    const std::vector<QImage> pages = RenderPdf(queue.pdfOf(jobs[0]), 100);
+    ASSERT_EQ(pages.size(), 1u);
+    const PrintedPage printed(pages[0], f().size());
+    EXPECT_FALSE(printed.showsNear(mark, focus, 2, 40));
+    EXPECT_FALSE(printed.showsNear(ring, focus, 2, 40));
+    EXPECT_TRUE(printed.showsNear(at(175, 490), Palette16[11]));  // B's sector, where B now stands
+    // Back on the screen once the window is active again.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(shown().pixel(mark), focus);
+    EXPECT_EQ(shown().pixel(ring), focus);
 }
 
 struct NameCase {

@@ -24,6 +24,32 @@ TEST_F(Quitting, TheQuitButtonEndsTheProgramWithStatusZero)
     EXPECT_EQ(RunProgramLoop(), 0);
 }
 
+struct QuitKeys {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool onTheQuitButton;  // else the focus stays where the program put it
+};
+
+void PrintTo(const QuitKeys& c, std::ostream* os) { *os << c.name; }
+
+class QuittingByKeys : public Quitting, public testing::WithParamInterface<QuitKeys> {};
+
+TEST_P(QuittingByKeys, EndTheProgramWithStatusZero)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    if (GetParam().onTheQuitButton) f().Command2->setFocus(Qt::TabFocusReason);
+    QTimer::singleShot(0, form.get(), [this] { QTest::keyClick(window, GetParam().key, GetParam().modifiers); });
+    EXPECT_EQ(RunProgramLoop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuittingByKeys, testing::Values(
+    QuitKeys{"CtrlQ", Qt::Key_Q, Qt::ControlModifier, false},
+    QuitKeys{"ReturnOnTheQuitButton", Qt::Key_Return, {}, true},
+    QuitKeys{"KeypadEnterOnTheQuitButton", Qt::Key_Enter, Qt::KeypadModifier, true}),
+    [](const testing::TestParamInfo<QuitKeys>& info) { return std::string(info.param.name); });
+
 TEST_F(Quitting, ClosingTheWindowEndsTheProgramWithStatusZero)
 {
     QTimer::singleShot(0, form.get(), [this] { window->close(); });

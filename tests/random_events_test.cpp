@@ -1,12 +1,13 @@
 // Thirty pupils pressing everything at once: a seeded random sequence of
-// mouse events, clicks, letter drops, resets and prints (also opened from
-// the keyboard while a button is held), with the window's invariants
+// mouse events, keys, clicks, letter drops, resets and prints (also opened
+// from the keyboard while a button is held), with the window's invariants
 // checked after every event. A failure is replayed and shrunk
 // to a short list of events for the report.
 #include "triangle.h"
 #include "window_fixture.h"
 
 #include "geometry/auxiliary_lines.h"
+#include "ui/view/overlay_focus_mark.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -25,19 +26,33 @@
 namespace {
 
 struct Event {
-    enum Kind { Press, Move, Release, Click, LetterDrop, SpaceOnPrint } kind = Move;
+    enum Kind { Press, Move, Release, Click, LetterDrop, SpaceOnPrint, Key } kind = Move;
     Qt::MouseButton button = Qt::LeftButton;
     QPoint at;         // drawing-area pixels
-    int target = 0;    // control or letter index
+    int target = 0;    // control, letter or key index
     bool answer = false;  // a print is answered with a name, not cancelled
+};
+
+// The keys a pupil presses on the drawing area, and one that takes the
+// focus elsewhere and one that brings it back.
+struct KeyPress { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* name; };
+const KeyPress kKeys[] = {
+    {Qt::Key_1, {}, "1"}, {Qt::Key_2, {}, "2"}, {Qt::Key_3, {}, "3"},
+    {Qt::Key_Left, {}, "Left"}, {Qt::Key_Right, {}, "Right"}, {Qt::Key_Up, {}, "Up"}, {Qt::Key_Down, {}, "Down"},
+    {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"}, {Qt::Key_Up, Qt::ShiftModifier, "Shift+Up"},
+    {Qt::Key_Escape, {}, "Escape"}, {Qt::Key_Tab, {}, "Tab"}, {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
 };
 
 std::string Describe(const Event& e, const std::vector<QString>& controlNames)
 {
     static const char* const kinds[] = {"press", "move", "release", "click control", "drop letter",
-                                         "Space on 印刷"};
+                                         "Space on 印刷", "key"};
     std::ostringstream out;
     out << kinds[e.kind];
+    if (e.kind == Event::Key) {
+        out << " " << kKeys[std::size_t(e.target) % std::size(kKeys)].name;
+        return out.str();
+    }
     if (e.kind == Event::Press || e.kind == Event::Release) out << " button " << int(e.button);
     if (e.kind == Event::Click)
         out << " " << controlNames[std::size_t(e.target) % controlNames.size()].toStdString();
@@ -53,7 +68,10 @@ public:
     Session()
     {
         form.show();
-        QTest::qWaitForWindowExposed(&form);
+        form.activateWindow();
+        // The keys go to the active window.
+        if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowActive(&form))
+            std::cerr << "the window did not become active" << std::endl;
         window = form.windowHandle();
         for (QObject* child : form.children())
             if (auto* control = qobject_cast<QAbstractButton*>(child); control && control != form.Command2)
@@ -90,6 +108,11 @@ public:
             form.Command6->setFocus();
             QTest::keyClick(window, Qt::Key_Space);
             break;
+        case Event::Key: {
+            const KeyPress& k = kKeys[std::size_t(e.target) % std::size(kKeys)];
+            QTest::keyClick(window, k.key, k.modifiers);
+            break;
+        }
         }
         QCoreApplication::processEvents();
         // What is deleted later (a finished drag) goes when the event loop
@@ -200,6 +223,11 @@ private:
         if (t.lineMode && (t.activeLineSlot < 1 || t.activeLineSlot > 8)) why << "active slot " << t.activeLineSlot << "; ";
         const bool eraser = form.Option1(3)->isChecked() || form.Option1(7)->isChecked();
         if (form.Shape1->isVisible() && !(t.memoMode && eraser)) why << "eraser ring shown; ";
+        if (t.keyVertex != 0 && (ToolInForce(t) != Tool::VertexDrag || t.draggedVertex != 0))
+            why << "the keys hold a vertex beside another tool or the mouse; ";
+        if (form.vertexMark->isVisible() != (t.keyVertex != 0 && form.gamen->hasFocus())) why << "vertex mark shown wrong; ";
+        if (t.keyVertex != 0 && form.vertexMark->centre() != form.figure.vertex(t.keyVertex - 1))
+            why << "vertex mark beside its vertex; ";
     }
 
     QWindow* window = nullptr;
@@ -223,7 +251,7 @@ QPoint RandomPoint(std::mt19937_64& random)
 
 Event RandomEvent(std::mt19937_64& random, QPoint previous)
 {
-    std::uniform_int_distribution<int> kind(0, 99), button(0, 2), target(0, 99), step(-12, 12);
+    std::uniform_int_distribution<int> kind(0, 109), button(0, 2), target(0, 99), step(-12, 12);
     static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     Event e;
     const int k = kind(random);
@@ -243,8 +271,10 @@ Event RandomEvent(std::mt19937_64& random, QPoint previous)
         e.kind = Event::Click;
     } else if (k < 98) {
         e.kind = Event::SpaceOnPrint;
-    } else {
+    } else if (k < 100) {
         e.kind = Event::LetterDrop;
+    } else {
+        e.kind = Event::Key;
     }
     return e;
 }

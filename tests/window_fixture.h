@@ -2,6 +2,7 @@
 
 #include "drawing/palette16.h"
 #include "ui/form1.h"
+#include "ui/view/overlay_focus_mark.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_shape.h"
@@ -117,10 +118,10 @@ protected:
 
     // The drawing area repaints only what changed. After each step of
     // drags, memo strokes and the eraser, a trail and a wipe, a straight
-    // line, letters moved with their vertex and dropped, `expectSame` checks
-    // that what is shown is what a whole repaint shows. The odd coordinates
-    // make repainted boxes begin and end inside device pixels at a ratio of
-    // 1.5.
+    // line, letters moved with their vertex and dropped, and steps by keys
+    // with the mark of the chosen vertex, `expectSame` checks that what is
+    // shown is what a whole repaint shows. The odd coordinates make
+    // repainted boxes begin and end inside device pixels at a ratio of 1.5.
     void RepaintScenario(const std::function<void(const char* when)>& expectSame)
     {
         click(form->Command7);
@@ -155,6 +156,18 @@ protected:
             DropLetter(*form, letter, to);
             expectSame("after a letter drop");
         }
+        // The mark shows only while the window and the area have the focus.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        press(701, 99);
+        release(701, 99);
+        QTest::keyClick(window, Qt::Key_1);
+        QTest::keyClick(window, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_Down);
+        ASSERT_TRUE(form->vertexMark->isVisible());
+        expectSame("after steps by keys");
+        QTest::keyClick(window, Qt::Key_Escape);
+        expectSame("after the keys let go");
     }
 
     std::unique_ptr<Form1> form;

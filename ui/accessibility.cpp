@@ -1,23 +1,32 @@
 // The window for the keyboard and for screen readers: every control's
-// accessible name and, where a caption alone is ambiguous, a description;
-// the Tab order; the drawing area as one Tab stop, which shows a ring
-// around its frame while it has focus (its description of the angles is
-// written with the measurement).
+// accessible name, which says what the control is for without the controls
+// around it; the window as a frame, the drawing area as a canvas that
+// describes the figure, the tool buttons with their state; the readouts
+// labelled by their names; the Tab order; the drawing area as one Tab stop,
+// which shows a ring around its frame while it has focus; the shortcuts,
+// and Return on push buttons.
 #include "ui/form1.h"
 
 #include "ui/line_colour_options.h"
 #include "ui/pen_options.h"
+#include "ui/view/overlay_label.h"
+#include "ui/widgets/click_handling.h"
 #include "ui/widgets/focus_ring.h"
+#include "ui/widgets/state_buttons.h"
 #include "ui/widgets/sunken_frame.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -34,26 +43,60 @@ std::vector<int> LeftToRight(const Option (&options)[n])
     return order;
 }
 
+QAccessibleInterface* AccessibleInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("Form1")) return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (QAccessibleInterface* area = DrawingAreaAccessible(className, object)) return area;
+    return StateButtonAccessible(className, object);
+}
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 }  // namespace
+
+void Form1::InstallAccessibleInterfaces()
+{
+    static const bool installed = (QAccessible::installFactory(&AccessibleInterface), true);
+    Q_UNUSED(installed);
+}
 
 void Form1::SetUpKeyboardAndScreenReader()
 {
-    gamen->setFocusPolicy(Qt::TabFocus);
+    gamen->setFocusPolicy(Qt::StrongFocus);
     gamen->setAccessibleName(QStringLiteral("作図エリア"));
-    new FocusRing(this, gamenFrame, gamen);
+    gamenRing = new FocusRing(this, gamenFrame, gamen);
+    static_cast<PanelButton*>(Command7)->setPanel(Label8);
 
-    for (QAbstractButton* control : findChildren<QAbstractButton*>()) control->setAccessibleName(control->text());
-    // The same colour stands in three groups; the description tells them apart.
-    for (auto [i, option] : Option1)
-        option->setAccessibleDescription(QStringLiteral("メモ・") + Label4(int(kPenOptions[i].row))->text());
-    for (auto [i, option] : Option2) option->setAccessibleDescription(QStringLiteral("直線の色"));
-    for (auto [i, box] : Check1) box->setAccessibleDescription(Command5->text());
-    for (auto [i, box] : Check4) box->setAccessibleDescription(Label8->text());
-    for (auto [i, box] : Check5) box->setAccessibleDescription(Label9->text());
-    Check2(0)->setAccessibleDescription(Label3(0)->text() + QStringLiteral("、") + Label3(1)->text()
-                                        + QStringLiteral("、") + Label3(2)->text() + QStringLiteral("の表示"));
-    Check2(1)->setAccessibleDescription(Label3(8)->text() + QStringLiteral("の表示"));
+    // The push buttons' captions stand alone; the boxes and options get the
+    // group they belong to in front of their captions, and the readout and
+    // trace boxes names that say what they do.
+    for (auto [i, box] : Check1) box->setAccessibleName(Command5->text() + QLatin1Char(' ') + box->text());
+    Check2(0)->setAccessibleName(QStringLiteral("角の大きさを表示"));
+    Check2(1)->setAccessibleName(QStringLiteral("合計を表示"));
+    Check3->setAccessibleName(QStringLiteral("跡を残す"));
     Check3->setAccessibleDescription(QStringLiteral("頂点を動かしたときに前の扇形を残す"));
+    for (auto [i, box] : Check4) box->setAccessibleName(Label8->text() + QLatin1Char(' ') + box->text());
+    for (auto [i, box] : Check5) box->setAccessibleName(Label9->text() + QLatin1Char(' ') + box->text());
+    for (auto [i, option] : Option1)
+        option->setAccessibleName(Command3->text() + QLatin1Char(' ') + Label4(int(kPenOptions[i].row))->text()
+                                  + QLatin1Char(' ') + Text(kPenOptions[i].caption));
+    for (auto [i, option] : Option2)
+        option->setAccessibleName(QStringLiteral("直線の色 ") + Text(kLineColourOptions[i].caption));
+    for (int k : {0, 1, 2, AngleMeasurement::kTotalIndex}) {
+        Label3(k)->setBuddy(Label5(k));
+        NameReadout(k);
+    }
+    gamen->setDescription([this] { return DescribeDrawingArea(); });
+
+    // The shortcuts a teacher expects run what their buttons run.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this, [this] { PrintWithName(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, [this] { QuitProgram(); });
+    Command6->setAccessibleDescription(QStringLiteral("Ctrl+P"));
+    Command2->setAccessibleDescription(QStringLiteral("Ctrl+Q"));
+    for (QPushButton* button : findChildren<QPushButton*>()) new ClickOnReturn(button);
 
     // The top row left to right, each tool followed by its choices; the
     // drawing area; the right column top to bottom, the parallels' column
@@ -85,4 +128,46 @@ void Form1::SetUpKeyboardAndScreenReader()
                 other->setFocusPolicy(other == option ? Qt::StrongFocus : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
         });
     }
+}
+
+// A readout to screen readers: its value with the degree sign, without the
+// blank that pads the caption, and none while it is hidden.
+void Form1::NameReadout(int k)
+{
+    QLabel* value = Label5(k);
+    const QString name =
+        value->isVisibleTo(this) ? value->text().trimmed() + Label6(k)->text() : QStringLiteral("非表示");
+    if (value->accessibleName() != name) value->setAccessibleName(name);
+}
+
+// What screen readers read of the drawing area after its name: the vertex
+// the keys move, or how to choose one, or that the tool in force takes no
+// keys; then the angles and the total, each group only while its readouts
+// show, so that the pupil can guess first.
+// "頂点Ｂを選択中（横 190、縦 500）。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計 180°"
+QString Form1::DescribeDrawingArea() const
+{
+    QString text;
+    if (const int k = toolState.keyVertex; k != 0) {
+        const Point v = figure.vertex(k - 1);
+        text = QStringLiteral("頂点%1を選択中（横 %2、縦 %3）。")
+                   .arg(Label2(k - 1)->text())
+                   .arg(std::lround(v.x))
+                   .arg(std::lround(v.y));
+    } else if (ToolInForce(toolState) != Tool::VertexDrag) {
+        const QPushButton* tool = ToolInForce(toolState) == Tool::MemoPen ? Command3 : Command5;
+        text = tool->text() + QStringLiteral("の間は、キーで頂点を動かせません。");
+    } else {
+        text = QStringLiteral("頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。");
+    }
+    auto readout = [&](int i) {
+        return Label3(i)->text() + QLatin1Char(' ') + QString::number(measurement.readout(i)) + QStringLiteral("°");
+    };
+    if (Check2(0)->isChecked()) {
+        for (int i = 0; i < figure.vertexCount; ++i) text += readout(i) + QStringLiteral("、");
+    } else {
+        text += QStringLiteral("角の大きさは非表示、");
+    }
+    text += Check2(1)->isChecked() ? readout(AngleMeasurement::kTotalIndex) : QStringLiteral("合計は非表示");
+    return text;
 }

@@ -17,6 +17,8 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class FocusRing;
+class OverlayFocusMark;
 class OverlayLabel;
 class OverlayLine;
 class OverlayShape;
@@ -67,6 +69,10 @@ public:
     OverlayLabel* Label7 = nullptr;     // the pupil's name
     OverlayShape* Shape1 = nullptr;     // eraser ring
     ControlArray<OverlayLine> Line1, Line2, Line3, Line4, Line5, Line6;
+    // The keyboard's focus: the ring around the drawing area and the mark
+    // of the vertex the keys move. Neither is printed.
+    FocusRing* gamenRing = nullptr;
+    OverlayFocusMark* vertexMark = nullptr;
     // A free slot's Line4 has both ends at this x, beyond the right edge of
     // the drawing area, and keeps its y and colour.
     static constexpr float kParkedLineX = 1000;
@@ -81,10 +87,9 @@ public:
     // Grid.
     void CreateGridLines();
     void ToggleGrid();
-    // The measurement and its picture: readouts, description, sectors.
+    // The measurement and its picture: readouts, sectors.
     void MeasureAngles();
     void PaintAngleSectors();
-    void DescribeMeasurement();
     // Readout toggles.
     void UpdateReadoutVisibility(int k);
     // Auxiliary lines.
@@ -99,8 +104,12 @@ public:
     void SelectLineColor(int k);
     void ReleaseLineSlot(int k);
     int FindFreeLineSlot() const;
-    // The keyboard's Tab order and what screen readers read.
+    // The keyboard's Tab order and what screen readers read; the
+    // interfaces screen readers see of the window's own kinds of control,
+    // which must be known before the first of them is made.
     void SetUpKeyboardAndScreenReader();
+    static void InstallAccessibleInterfaces();
+    QString DescribeDrawingArea() const;
     // Printing and exit.
     void PrintWithName();
     void QuitProgram();
@@ -124,8 +133,9 @@ private:
     void GamenMouseDown(int button, int shift, float x, float y) override;
     void GamenMouseMove(int button, int shift, float x, float y) override;
     void GamenMouseUp(int button, int shift, float x, float y) override;
-    void GamenPressLost() override { CancelPress(); }
+    void GamenPressLost() override { CancelMousePress(); }
     void CancelPress();
+    void CancelMousePress();
     void WipeCanvas();
 
     // Every tool has the same entry points: a left press, any move and any
@@ -144,8 +154,17 @@ private:
     void VertexDragMove(float x, float y);
     void VertexDragRelease(float x, float y);
     void VertexDragCancel();
+    void VertexDragStep(int k, float dx, float dy);
     void SetWindowPointer(Qt::CursorShape shape);
     static void MergePointerMoves(bool merge);
+
+    // The vertex moved by keys while the drawing area has the focus.
+    bool GamenKeyDown(int key, int shift) override;
+    void GamenGotFocus() override;
+    void GamenLostFocus(bool toAnotherControl) override;
+    void ChooseKeyVertex(int k);
+    void LetGoKeyVertex();
+    void ShowVertexMark();
 
     // Memo pen; its eraser ring follows every move in every mode.
     void MemoPenPress(float x, float y);
@@ -173,6 +192,7 @@ private:
     void PlaceSidesAndLetters();
     void ShowReadoutCaption(int k);
     void ShowReadoutRow(int k, bool shown);
+    void NameReadout(int k);
     void HideAuxPanel();
 
     QButtonGroup* options_ = nullptr;

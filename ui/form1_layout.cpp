@@ -5,6 +5,7 @@
 #include "drawing/palette16.h"
 #include "ui/line_colour_options.h"
 #include "ui/pen_options.h"
+#include "ui/view/overlay_focus_mark.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_shape.h"
@@ -13,6 +14,7 @@
 #include "ui/widgets/design_label.h"
 #include "ui/widgets/design_text.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/state_buttons.h"
 #include "ui/widgets/sunken_frame.h"
 
 #include <QApplication>
@@ -31,15 +33,18 @@ constexpr QRgb kDefaultText = 0xFF000000;
 // told from black at the back of a classroom.
 constexpr QRgb kDisabledText = 0xFF808080;
 
-struct ButtonRow { QPushButton* Form1::*button; const char* caption; int left, top, width, height; };
+// A tool button's bold caption shows its tool or view on; the panel
+// button shows and hides the auxiliary panel.
+enum class Kind { Plain, Tool, Panel };
+struct ButtonRow { QPushButton* Form1::*button; const char* caption; int left, top, width, height; Kind kind; };
 const ButtonRow kButtons[] = {
-    {&Form1::Command1, "初期画面", 920, 8, 89, 33},
-    {&Form1::Command2, "終了", 920, 640, 89, 33},
-    {&Form1::Command3, "メモ", 544, 8, 57, 33},
-    {&Form1::Command4, "方眼", 944, 56, 65, 33},
-    {&Form1::Command5, "直線", 224, 8, 57, 33},
-    {&Form1::Command6, "印刷", 952, 592, 57, 33},
-    {&Form1::Command7, "補助線", 880, 320, 113, 33},
+    {&Form1::Command1, "初期画面", 920, 8, 89, 33, Kind::Plain},
+    {&Form1::Command2, "終了", 920, 640, 89, 33, Kind::Plain},
+    {&Form1::Command3, "メモ", 544, 8, 57, 33, Kind::Tool},
+    {&Form1::Command4, "方眼", 944, 56, 65, 33, Kind::Tool},
+    {&Form1::Command5, "直線", 224, 8, 57, 33, Kind::Tool},
+    {&Form1::Command6, "印刷", 952, 592, 57, 33, Kind::Plain},
+    {&Form1::Command7, "補助線", 880, 320, 113, 33, Kind::Panel},
 };
 
 // The option buttons' captions and places: pen_options.h, line_colour_options.h.
@@ -145,6 +150,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, QRect box, cons
 Form1::Form1(QWidget* parent)
     : QWidget(parent)
 {
+    InstallAccessibleInterfaces();
     resize(kClientWidth, kClientHeight);
     setFont(DefaultUiFont());
     Colour(this, kDefaultText, kPaleGreen);
@@ -160,7 +166,12 @@ Form1::Form1(QWidget* parent)
     Load();
 }
 
-Form1::~Form1() = default;
+// The window closes as it goes, which takes the focus from the drawing
+// area; by then the procedures that would hear of it are gone.
+Form1::~Form1()
+{
+    gamen->setEvents(nullptr);
+}
 
 void Form1::BuildLabels()
 {
@@ -190,7 +201,10 @@ void Form1::BuildLabels()
 void Form1::BuildButtons()
 {
     for (const ButtonRow& row : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
+        const QString caption = QString::fromUtf8(row.caption);
+        QPushButton* button = row.kind == Kind::Tool    ? new ToolButton(caption, this)
+                              : row.kind == Kind::Panel ? new PanelButton(caption, this)
+                                                        : new QPushButton(caption, this);
         button->setGeometry(row.left, row.top, row.width, row.height);
         button->setFont(GothicFont(16));
         this->*row.button = button;
@@ -272,6 +286,8 @@ void Form1::BuildDrawingArea()
     letter(8);
     for (int i : {0, 1, 2}) line(Line5, i, Palette16[kBlue], 4);
     for (int i : {0, 1, 2, 3, 4, 5}) line(Line6, i, Palette16[kGreen], 4);
+    vertexMark = gamen->stackOnTop(std::make_unique<OverlayFocusMark>(gamen, palette().color(QPalette::Highlight).rgb()));
+    vertexMark->setVisible(false);
 }
 
 // Each control answers to its name in the layout: "Command3", "Check1(2)".

@@ -32,6 +32,7 @@ QPixmap LetterImage(const OverlayLabel& letter, qreal pixelRatio)
 
 void Form1::LabelMouseDown(OverlayLabel& label, int button)
 {
+    LetGoKeyVertex();
     if (label.name() == QLatin1String("Label2") && button == 1) StartLetterDrag(label);
 }
 

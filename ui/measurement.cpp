@@ -1,6 +1,7 @@
 // The measurement and its picture: the angles measured after every change
-// of the figure, written into the readout captions and the drawing area's
-// description, and the sectors painted from them.
+// of the figure, written into the readout captions, and the sectors painted
+// from them; screen readers are told that the drawing area's description
+// changed.
 #include "ui/form1.h"
 
 #include "drawing/angle_sector_painting.h"
@@ -18,7 +19,7 @@ void Form1::MeasureAngles()
     ::MeasureAngles(figure, measurement);
     for (int k = 0; k < figure.vertexCount; ++k) ShowReadoutCaption(k);
     ShowReadoutCaption(AngleMeasurement::kTotalIndex);
-    DescribeMeasurement();
+    gamen->descriptionChanged();
 }
 
 void Form1::PaintAngleSectors()
@@ -34,18 +35,6 @@ void Form1::ShowReadoutCaption(int k)
     label->setText(caption);
     label->adjustSize();
     label->move(kReadoutRightEdge - label->width(), label->y());
+    NameReadout(k);
 }
 
-// What screen readers read of the drawing area: "∠Ａ 72°、…、合計 180°".
-void Form1::DescribeMeasurement()
-{
-    QString text;
-    auto add = [&](int k) {
-        if (!text.isEmpty()) text += QStringLiteral("、");
-        text += Label3(k)->text() + QLatin1Char(' ') + QString::number(measurement.readout(k)) + QStringLiteral("°");
-    };
-    for (int k = 0; k < figure.vertexCount; ++k) add(k);
-    add(AngleMeasurement::kTotalIndex);
-    // Announced only when the angles change, not at every drag step.
-    if (gamen->accessibleDescription() != text) gamen->setAccessibleDescription(text);
-}

@@ -2,7 +2,8 @@
 // tool in force through the entry points every tool has: a left press, any
 // move, any release, and the cancel of a press still held. In every mode
 // the eraser ring follows each move first, a right press wipes the canvas,
-// and lastX, lastY keep the position of every press and move.
+// and lastX, lastY keep the position of every press and move. Any press
+// takes over from the keys a vertex they hold.
 #include "ui/form1.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ Form1::ToolEntries Form1::EntriesOf(Tool tool)
 
 void Form1::GamenMouseDown(int button, int, float x, float y)
 {
+    LetGoKeyVertex();
     if (button == 1) std::invoke(EntriesOf(ToolInForce(toolState)).press, this, x, y);
     if (button == 2) WipeCanvas();
     toolState.lastX = x;
@@ -45,9 +47,19 @@ void Form1::GamenMouseUp(int, int, float x, float y)
 }
 
 // The keyboard can switch a tool or reset while the mouse still holds a
-// vertex, a stroke or a line. What that press began ends first, as its
-// release would have ended it, so nothing is left half-done.
+// vertex, a stroke or a line, or the keys a vertex. What that press began
+// ends first, as its release would have ended it, so nothing is left
+// half-done.
 void Form1::CancelPress()
+{
+    CancelMousePress();
+    LetGoKeyVertex();
+}
+
+// Only what the mouse holds: a dialog takes the pointer and its release,
+// but the keys' choice holds no button and is the area's again once the
+// dialog has closed.
+void Form1::CancelMousePress()
 {
     std::invoke(EntriesOf(ToolInForce(toolState)).cancel, this);
 }

@@ -9,7 +9,9 @@
 #include "ui/form1.h"
 
 #include "ui/platform/print_service.h"
+#include "ui/view/overlay_focus_mark.h"
 #include "ui/view/overlay_label.h"
+#include "ui/widgets/focus_ring.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -34,6 +36,24 @@ QInputDialog* NameDialog(QWidget* parent)
     return dialog;
 }
 
+// The window as the page shows it: the pupil's work without the marks of
+// the keyboard's focus (the ring around the drawing area, the mark of the
+// vertex the keys move, the focus frames of the controls), which belong to
+// the screen.
+QImage WithoutFocusMarks(Form1& window)
+{
+    const bool ring = window.gamenRing->isVisible(), mark = window.vertexMark->isVisible();
+    const bool keyboard = window.testAttribute(Qt::WA_KeyboardFocusChange);
+    window.gamenRing->hide();
+    window.vertexMark->setVisible(false);
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage picture = window.grab().toImage();
+    window.setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+    window.vertexMark->setVisible(mark);
+    window.gamenRing->setVisible(ring);
+    return picture;
+}
+
 // Shown while the print service works; its button gives up the wait.
 QProgressDialog* WaitDialog(QWidget* parent)
 {
@@ -53,7 +73,7 @@ QProgressDialog* WaitDialog(QWidget* parent)
 // release may go to the dialog, and the area would wait for it for ever.
 void Form1::OpenDialog(QDialog* dialog, std::function<void(int result)> answered)
 {
-    CancelPress();
+    CancelMousePress();
     gamen->endPress();
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     openDialog_ = dialog;
@@ -78,7 +98,7 @@ void Form1::PrintWithName()
             return;
         }
         Label7->setText(QStringLiteral("名前：") + name);
-        PrintPicture(grab().toImage());
+        PrintPicture(WithoutFocusMarks(*this));
     });
 }
 

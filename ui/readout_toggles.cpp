@@ -22,4 +22,6 @@ void Form1::ShowReadoutRow(int k, bool shown)
     Label3(k)->setVisible(shown);
     Label5(k)->setVisible(shown);
     Label6(k)->setVisible(shown);
+    NameReadout(k);
+    gamen->descriptionChanged();
 }

@@ -23,8 +23,14 @@ void Form1::VertexDragPress(float x, float y)
 void Form1::VertexDragMove(float x, float y)
 {
     if (toolState.draggedVertex == 0) return;
-    const int k = toolState.draggedVertex, j = k - 1, n = figure.vertexCount;
-    const float dx = x - toolState.lastX, dy = y - toolState.lastY;
+    VertexDragStep(toolState.draggedVertex, x - toolState.lastX, y - toolState.lastY);
+}
+
+// Vertex k (1-based) moves by (dx, dy) pixels, and everything that hangs on
+// it follows: the mouse's moves and the arrow keys take this one road.
+void Form1::VertexDragStep(int k, float dx, float dy)
+{
+    const int j = k - 1, n = figure.vertexCount;
     figure.MoveVertexBy(j, dx, dy);
     OverlayLabel* letter = Label2(j);
     letter->move(float(letter->position().x()) + dx, float(letter->position().y()) + dy);

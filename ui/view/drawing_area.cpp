@@ -4,7 +4,11 @@
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_object.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDragMoveEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -63,6 +67,8 @@ DrawingArea::DrawingArea(QWidget* parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     surface_.setChangeSink([this](const QRect& changed) { surfaceChanged(changed); });
     dragKey_ = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    describeTimer_.setSingleShot(true);
+    connect(&describeTimer_, &QTimer::timeout, this, [this] { tellDescription(); });
 }
 
 void DrawingArea::endPress()
@@ -82,6 +88,48 @@ void DrawingArea::pressLost()
 QByteArray DrawingArea::dragData(const QString& name, int index) const
 {
     return name.toUtf8() + ':' + QByteArray::number(index) + ':' + dragKey_;
+}
+
+// Each change only notes its time, so that a drag step pays next to nothing.
+void DrawingArea::descriptionChanged()
+{
+    if (!QAccessible::isActive()) return;
+    describedAt_ = std::chrono::steady_clock::now();
+    if (!describeTimer_.isActive()) describeTimer_.start(kDescriptionPause);
+}
+
+void DrawingArea::tellDescription()
+{
+    const auto quiet = std::chrono::steady_clock::now() - describedAt_;
+    if (quiet < kDescriptionPause) {
+        describeTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(kDescriptionPause - quiet));
+        return;
+    }
+    const QString text = description();
+    if (text == toldDescription_) return;
+    toldDescription_ = text;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+namespace {
+
+class DrawingAreaInterface : public QAccessibleWidget {
+public:
+    explicit DrawingAreaInterface(DrawingArea* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description) return static_cast<DrawingArea*>(widget())->description();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface* DrawingAreaAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("DrawingArea")) return nullptr;
+    return new DrawingAreaInterface(static_cast<DrawingArea*>(object));
 }
 
 // Every change of the surface reaches the screen by this one road. While
@@ -251,6 +299,27 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
     gatherChanges([&] {
         events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
     });
+}
+
+void DrawingArea::keyPressEvent(QKeyEvent* event)
+{
+    bool meant = false;
+    gatherChanges([&] { meant = events_->GamenKeyDown(event->key(), ShiftState(event->modifiers())); });
+    if (!meant) QWidget::keyPressEvent(event);
+}
+
+// The toolkit's own handling would repaint the whole area; the focus shows
+// outside it, and on it only in the objects that mark it.
+void DrawingArea::focusInEvent(QFocusEvent*)
+{
+    if (events_) events_->GamenGotFocus();
+}
+
+void DrawingArea::focusOutEvent(QFocusEvent* event)
+{
+    if (!events_) return;
+    const Qt::FocusReason reason = event->reason();
+    events_->GamenLostFocus(reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
 }
 
 void DrawingArea::dragEnterEvent(QDragEnterEvent* event)

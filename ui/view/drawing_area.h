@@ -4,18 +4,25 @@
 #include "drawing/rect_list.h"
 #include "ui/view/overlay_object.h"
 
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class OverlayLabel;
 class OverlayLine;
+class QAccessibleInterface;
 class QTouchEvent;
 
 // What the drawing area hands on: its press, move and release events with
-// the button code (1 left, 2 right, 4 middle), the shift state and the
-// position in pixels of the inner area; presses on labels; and drops.
+// the button code (1 left, 2 right, 4 middle), the shift state (1 Shift,
+// 2 Ctrl, 4 Alt) and the position in pixels of the inner area; presses on
+// labels; drops; the keys pressed while it has the focus, and the focus
+// coming and going.
 class DrawingAreaEvents {
 public:
     virtual ~DrawingAreaEvents() = default;
@@ -26,6 +33,12 @@ public:
     virtual void GamenPressLost() = 0;
     virtual void LabelMouseDown(OverlayLabel& label, int button) = 0;
     virtual void GamenDragDrop(const QString& sourceName, int sourceIndex, float x, float y) = 0;
+    // A Qt key code; true when the key meant something on the area.
+    virtual bool GamenKeyDown(int key, int shift) = 0;
+    virtual void GamenGotFocus() = 0;
+    // `toAnotherControl` is false when only the window lost the focus, to a
+    // dialog or another program, and the area gets it back with the window.
+    virtual void GamenLostFocus(bool toAnotherControl) = 0;
 };
 
 // The drawing area `gamen` (its inner 834 x 626 pixels): shows the drawing
@@ -35,7 +48,8 @@ public:
 // footprint. Lines and the ring take no mouse events; a press on a label
 // goes to the label. After a press on the area itself the area holds the
 // pointer: every press, move and release comes to it, also from outside
-// it, until every button is up.
+// it, until every button is up. It takes the focus by Tab and by a click,
+// and then hands on its keys.
 class DrawingArea : public QWidget {
     Q_OBJECT
 public:
@@ -87,11 +101,23 @@ public:
     // The topmost label under the point, if any.
     OverlayLabel* labelAt(QPointF point) const;
 
+    // What screen readers read of the area after its name, written when
+    // they ask. `descriptionChanged` tells them it changed, once the
+    // changes pause: a drag or a held key changes it at every step, and a
+    // reader told each time would only ever begin its sentences.
+    void setDescription(std::function<QString()> describe) { describe_ = std::move(describe); }
+    QString description() const { return describe_ ? describe_() : QString(); }
+    void descriptionChanged();
+    static constexpr std::chrono::milliseconds kDescriptionPause{250};
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -113,6 +139,7 @@ private:
     void pressLost();
     // A second finger as the right button: drawing_area_touch.cpp.
     bool touchEvent(QTouchEvent* touch);
+    void tellDescription();
 
     DrawingSurface surface_;
     QImage background_;
@@ -128,4 +155,11 @@ private:
     bool secondFingerDown_ = false;
     QPointF lastPointer_;  // where the last mouse event on the area happened
     QByteArray dragKey_;
+    std::function<QString()> describe_;
+    QTimer describeTimer_;
+    std::chrono::steady_clock::time_point describedAt_;
+    QString toldDescription_;
 };
+
+// The area to screen readers: a canvas, its description written when asked.
+QAccessibleInterface* DrawingAreaAccessible(const QString& className, QObject* object);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QObject>
 
 #include <utility>
@@ -22,3 +23,21 @@ void OnOptionButtonClick(QAbstractButton* option, Handler handler)
         if (selected) handler();
     });
 }
+
+// Return and keypad Enter click a push button that has the focus, as Space
+// does: the keys a dialog's buttons answer to.
+class ClickOnReturn : public QObject {
+public:
+    explicit ClickOnReturn(QAbstractButton* button) : QObject(button) { button->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        if (!key->isAutoRepeat()) static_cast<QAbstractButton*>(watched)->click();
+        return true;
+    }
+};

@@ -24,9 +24,21 @@ void FocusRing::paintEvent(QPaintEvent*)
     painter.fillRect(w - kWidth, kWidth, kWidth, h - 2 * kWidth, colour);
 }
 
-bool FocusRing::eventFilter(QObject*, QEvent* event)
+bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) show();
-    if (event->type() == QEvent::FocusOut) hide();
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        [[fallthrough]];
+    case QEvent::FocusIn:
+        setVisible(window->testAttribute(Qt::WA_KeyboardFocusChange));
+        break;
+    case QEvent::FocusOut:
+        hide();
+        break;
+    default:
+        break;
+    }
     return false;
 }
