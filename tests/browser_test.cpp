@@ -87,6 +87,13 @@ int CountColour(const QImage& image, const QRect& box, QRgb colour)
     return count;
 }
 
+enum class Input { Mouse, Touch, Pen };
+
+void PrintTo(Input input, std::ostream* os)
+{
+    *os << (input == Input::Touch ? "touch" : input == Input::Pen ? "pen" : "mouse");
+}
+
 // The desktop program's window, the reference for what the page must show.
 class DesktopWindow {
 public:
@@ -239,34 +246,53 @@ protected:
     }
     QPointF onPage(QPoint inArea) const { return QPointF(origin + kDrawingArea.topLeft() + inArea); }
 
-    void pointerDrag(const QList<QPoint>& path)
+    // The first point of a drag, the moves to the others, and the lift at
+    // the last; by a mouse, a finger or a pen.
+    void down(Input input, QPointF at)
     {
-        browser->mouse(QStringLiteral("mouseMoved"), onPage(path.first()), 0);
-        browser->mouse(QStringLiteral("mousePressed"), onPage(path.first()), 1);
-        for (qsizetype i = 1; i < path.size(); ++i) browser->mouse(QStringLiteral("mouseMoved"), onPage(path[i]), 1);
-        browser->mouse(QStringLiteral("mouseReleased"), onPage(path.last()), 0);
+        if (input == Input::Touch) {
+            browser->touch(QStringLiteral("touchStart"), {at});
+            return;
+        }
+        browser->mouse(QStringLiteral("mouseMoved"), at, 0, pointer(input));
+        browser->mouse(QStringLiteral("mousePressed"), at, 1, pointer(input));
     }
-    void touchDrag(const QList<QPoint>& path)
+    void moveTo(Input input, QPointF at)
     {
-        browser->touch(QStringLiteral("touchStart"), {onPage(path.first())});
-        for (qsizetype i = 1; i < path.size(); ++i) browser->touch(QStringLiteral("touchMove"), {onPage(path[i])});
-        browser->touch(QStringLiteral("touchEnd"), {});
+        if (input == Input::Touch) browser->touch(QStringLiteral("touchMove"), {at});
+        else browser->mouse(QStringLiteral("mouseMoved"), at, 1, pointer(input));
     }
-    void drag(bool byTouch, const QList<QPoint>& path) { byTouch ? touchDrag(path) : pointerDrag(path); }
+    void up(Input input, QPointF at)
+    {
+        if (input == Input::Touch) browser->touch(QStringLiteral("touchEnd"), {});
+        else browser->mouse(QStringLiteral("mouseReleased"), at, 0, pointer(input));
+    }
+    void drag(Input input, const QList<QPoint>& path)
+    {
+        down(input, onPage(path.first()));
+        for (qsizetype i = 1; i < path.size(); ++i) moveTo(input, onPage(path[i]));
+        up(input, onPage(path.last()));
+    }
     // A tap or a click on a control of the window, where the desktop reference clicks it.
-    void press(bool byTouch, QWidget* control)
+    QPointF onPage(QWidget* control) const
     {
         const QPoint local = qobject_cast<QCheckBox*>(control) ? QPoint(7, control->height() / 2) : control->rect().center();
-        const QPointF at = QPointF(origin + control->mapTo(control->window(), local));
-        if (byTouch) {
-            browser->touch(QStringLiteral("touchStart"), {at});
-            browser->touch(QStringLiteral("touchEnd"), {});
-        } else {
-            browser->mouse(QStringLiteral("mouseMoved"), at, 0);
-            browser->mouse(QStringLiteral("mousePressed"), at, 1);
-            browser->mouse(QStringLiteral("mouseReleased"), at, 0);
-        }
+        return QPointF(origin + control->mapTo(control->window(), local));
     }
+    void press(Input input, QWidget* control)
+    {
+        down(input, onPage(control));
+        up(input, onPage(control));
+    }
+    // The memo pen switched on and a stroke drawn, in the page and in the reference.
+    void drawMemoStroke(Input input, DesktopWindow& desktop, const QList<QPoint>& path)
+    {
+        desktop.click(desktop.form.Command3);
+        desktop.drag(path);
+        press(input, desktop.form.Command3);
+        drag(input, path);
+    }
+    static QString pointer(Input input) { return input == Input::Pen ? QStringLiteral("pen") : QStringLiteral("mouse"); }
 
     static inline QString* folder = nullptr;
     static inline PageServer* server = nullptr;
@@ -320,9 +346,9 @@ TEST_F(Page, ShowsTheWindowWithItsHeadingInRealGlyphs)
     std::printf("heading 三角形の内角: ink overlap with the desktop window = %.2f\n", overlap);
 }
 
-class PageInput : public Page, public testing::WithParamInterface<bool> {
+class PageInput : public Page, public testing::WithParamInterface<Input> {
 protected:
-    bool byTouch() const { return GetParam(); }
+    Input input() const { return GetParam(); }
 };
 
 TEST_P(PageInput, ADragMovesTheVertexAndItsSectorAndTheReadoutsFollow)
@@ -333,8 +359,8 @@ TEST_P(PageInput, ADragMovesTheVertexAndItsSectorAndTheReadoutsFollow)
     after.drag(path);
     after.click(after.form.Check2(0));
 
-    drag(byTouch(), path);
-    press(byTouch(), after.form.Check2(0));
+    drag(input(), path);
+    press(input(), after.form.Check2(0));
     const QImage page = shown();
     ExpectSameWindow(page, after, "after the drag");
 
@@ -357,14 +383,8 @@ TEST_P(PageInput, ALetterFollowsThePointerAndLandsWhereItIsDropped)
     const QPoint grab = d->box().center().toPoint();
     QList<QPoint> path = Path(grab, {400, 400});
     const QPoint last = path.takeLast();
-    if (byTouch()) {
-        browser->touch(QStringLiteral("touchStart"), {onPage(path.first())});
-        for (QPoint p : path.mid(1)) browser->touch(QStringLiteral("touchMove"), {onPage(p)});
-    } else {
-        browser->mouse(QStringLiteral("mouseMoved"), onPage(path.first()), 0);
-        browser->mouse(QStringLiteral("mousePressed"), onPage(path.first()), 1);
-        for (QPoint p : path.mid(1)) browser->mouse(QStringLiteral("mouseMoved"), onPage(p), 1);
-    }
+    down(input(), onPage(path.first()));
+    for (QPoint p : path.mid(1)) moveTo(input(), onPage(p));
     // On the way the letter's image is at the pointer, held where the drop
     // will put the letter, and the letter still stands at its place.
     const QImage dragging = shown();
@@ -377,31 +397,21 @@ TEST_P(PageInput, ALetterFollowsThePointerAndLandsWhereItIsDropped)
         << "the letter's image does not follow the pointer";
     EXPECT_GT(InkOverlap(Ink(dragging, letterBox, 0xFFFFFF), Ink(letterAlone, letterBox, 0xFFFFFF)), 0.8);
 
-    if (byTouch()) {
-        browser->touch(QStringLiteral("touchMove"), {onPage(last)});
-        browser->touch(QStringLiteral("touchEnd"), {});
-    } else {
-        browser->mouse(QStringLiteral("mouseMoved"), onPage(last), 1);
-        browser->mouse(QStringLiteral("mouseReleased"), onPage(last), 0);
-    }
+    moveTo(input(), onPage(last));
+    up(input(), onPage(last));
     desktop.form.Label2(3)->move(390, 385);
     ExpectSameWindow(shown(), desktop, "after the drop");
 
     // A drop on another letter is no drop on the drawing area: Ｅ stays.
     const QRectF f = desktop.form.Label2(5)->box();
-    drag(byTouch(), Path(desktop.form.Label2(4)->box().center().toPoint(), f.center().toPoint()));
+    drag(input(), Path(desktop.form.Label2(4)->box().center().toPoint(), f.center().toPoint()));
     ExpectSameWindow(shown(), desktop, "after a drop on another letter");
 }
 
 TEST_P(PageInput, TheMemoPenDraws)
 {
     DesktopWindow desktop;
-    const QList<QPoint> path = Path({200, 300}, {420, 360});
-    desktop.click(desktop.form.Command3);
-    desktop.drag(path);
-
-    press(byTouch(), desktop.form.Command3);
-    drag(byTouch(), path);
+    drawMemoStroke(input(), desktop, Path({200, 300}, {420, 360}));
     const QImage page = shown();
     EXPECT_GT(CountColour(page, kDrawingArea, 0xFF0000), 200) << "no red stroke";
     ExpectSameWindow(page, desktop, "after the stroke");
@@ -439,7 +449,37 @@ TEST_F(Page, CanBeInstalledAndStartsOfflineAfterTheFirstVisit)
     ExpectSameWindow(shown(), desktop, "offline");
 }
 
-INSTANTIATE_TEST_SUITE_P(PointerAndTouch, PageInput, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Touch" : "Pointer"; });
+// A second finger that taps while the first drags a letter neither drops
+// the letter nor reaches the drawing area, where two fingers are the right
+// button and wipe the memo: the letter lands where the first finger lifts,
+// and the stroke stays.
+TEST_F(Page, ASecondFingerLeavesTheFirstFingersLetterDragGoing)
+{
+    DesktopWindow desktop;
+    drawMemoStroke(Input::Touch, desktop, Path({200, 300}, {420, 360}));
+    const QList<QPoint> path = Path(desktop.form.Label2(3)->box().center().toPoint(), {400, 400});
+    desktop.form.Label2(3)->move(390, 385);
+
+    const qsizetype half = path.size() / 2;
+    const QPointF secondFinger = onPage(QPoint(600, 200));
+    browser->touch(QStringLiteral("touchStart"), {onPage(path.first())});
+    for (QPoint p : path.mid(1, half)) browser->touch(QStringLiteral("touchMove"), {onPage(p)});
+    browser->touch(QStringLiteral("touchStart"), {onPage(path[half]), secondFinger});
+    browser->touch(QStringLiteral("touchEnd"), {secondFinger}, 1);
+    for (QPoint p : path.mid(half + 1)) browser->touch(QStringLiteral("touchMove"), {onPage(p)});
+    browser->touch(QStringLiteral("touchEnd"), {});
+    ExpectSameWindow(shown(), desktop, "after the drop");
+
+    // Two fingers together are the right button, as ever: the stroke goes.
+    browser->touch(QStringLiteral("touchStart"), {secondFinger, onPage(QPoint(640, 220))});
+    browser->touch(QStringLiteral("touchEnd"), {});
+    QTest::mouseClick(desktop.window, Qt::RightButton, {}, desktop.at({600, 200}));
+    ExpectSameWindow(shown(), desktop, "after a tap of two fingers");
+}
+
+INSTANTIATE_TEST_SUITE_P(PointerTouchAndPen, PageInput, testing::Values(Input::Mouse, Input::Touch, Input::Pen),
+                         [](const testing::TestParamInfo<Input>& info) {
+                             return info.param == Input::Touch ? "Touch" : info.param == Input::Pen ? "Pen" : "Pointer";
+                         });
 
 }  // namespace

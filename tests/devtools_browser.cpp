@@ -225,7 +225,7 @@ QImage DevToolsBrowser::screenshot(const QRect& clip)
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
-void DevToolsBrowser::mouse(const QString& type, QPointF at, int buttons)
+void DevToolsBrowser::mouse(const QString& type, QPointF at, int buttons, const QString& pointer)
 {
     call(QStringLiteral("Input.dispatchMouseEvent"),
          {{QStringLiteral("type"), type},
@@ -234,13 +234,14 @@ void DevToolsBrowser::mouse(const QString& type, QPointF at, int buttons)
           {QStringLiteral("button"),
            type == QLatin1String("mouseMoved") && buttons == 0 ? QStringLiteral("none") : QStringLiteral("left")},
           {QStringLiteral("buttons"), buttons},
-          {QStringLiteral("clickCount"), 1}});
+          {QStringLiteral("clickCount"), 1},
+          {QStringLiteral("pointerType"), pointer}});
 }
 
-void DevToolsBrowser::touch(const QString& type, const QList<QPointF>& points)
+void DevToolsBrowser::touch(const QString& type, const QList<QPointF>& points, int firstFinger)
 {
     QJsonArray touchPoints;
-    int id = 0;
+    int id = firstFinger;
     for (QPointF p : points)
         touchPoints.append(QJsonObject{{QStringLiteral("x"), p.x()}, {QStringLiteral("y"), p.y()}, {QStringLiteral("id"), id++}});
     call(QStringLiteral("Input.dispatchTouchEvent"),

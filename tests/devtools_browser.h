@@ -37,9 +37,12 @@ public:
     // The page's pixels in CSS pixels of the viewport.
     QImage screenshot(const QRect& clip);
 
-    // The browser's own input, at page coordinates.
-    void mouse(const QString& type, QPointF at, int buttons);
-    void touch(const QString& type, const QList<QPointF>& points);
+    // The browser's own input, at page coordinates. A pointer is "mouse"
+    // or "pen".
+    void mouse(const QString& type, QPointF at, int buttons, const QString& pointer = QStringLiteral("mouse"));
+    // The points' fingers are numbered in their order from firstFinger; a
+    // touchEnd with points lifts those fingers alone.
+    void touch(const QString& type, const QList<QPointF>& points, int firstFinger = 0);
 
 private:
     bool send(const QJsonObject& message);
