@@ -4,13 +4,18 @@
 // What the page shows is held against the desktop program's window, made
 // here on the offscreen platform and driven through the same steps.
 #include "devtools_browser.h"
+#include "print_queue.h"
+#include "printed_page.h"
 #include "ui/form1.h"
 #include "ui/view/overlay_label.h"
+#include "ui/widgets/fonts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -18,11 +23,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -308,9 +317,10 @@ void ExpectSameWindow(const QImage& page, DesktopWindow& desktop, const char* wh
 {
     const QImage reference = desktop.image();
     QRegion letters;
-    for (int i = 0; i < 9; ++i) {
-        const OverlayLabel* letter = desktop.form.Label2(i);
-        if (!letter->isVisible()) continue;
+    std::vector<const OverlayLabel*> texts{desktop.form.Label7};
+    for (int i = 0; i < 9; ++i) texts.push_back(desktop.form.Label2(i));
+    for (const OverlayLabel* letter : texts) {
+        if (!letter->isVisible() || letter->text().isEmpty()) continue;
         // Bold made from a regular face spreads a pixel past the letter's box.
         const QRect box = letter->box().toAlignedRect().adjusted(-1, -1, 2, 2).translated(kDrawingArea.topLeft()) & kDrawingArea;
         letters += box;
@@ -447,6 +457,129 @@ TEST_F(Page, CanBeInstalledAndStartsOfflineAfterTheFirstVisit)
     ASSERT_TRUE(started) << "without the server the page did not start";
     DesktopWindow desktop;
     ExpectSameWindow(shown(), desktop, "offline");
+}
+
+// Where the page shows the ink of a box of the reference best, within
+// `reach` pixels of where it is expected, and how well (as InkOverlap).
+std::pair<QPoint, double> FindInk(const QImage& page, QPoint expected, const QImage& reference, const QRect& box,
+                                   QRgb background, int reach)
+{
+    const QImage ink = Ink(reference, box, background);
+    const QRect around(expected - QPoint(reach, reach), box.size() + QSize(2 * reach, 2 * reach));
+    const QImage pageInk = Ink(page, around & page.rect(), background);
+    const QPoint origin = (around & page.rect()).topLeft();
+    std::vector<QPoint> inked;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (ink.pixelIndex(x, y)) inked.emplace_back(x, y);
+    std::vector<std::vector<bool>> shown(pageInk.height(), std::vector<bool>(pageInk.width()));
+    for (int y = 0; y < pageInk.height(); ++y)
+        for (int x = 0; x < pageInk.width(); ++x) shown[y][x] = pageInk.pixelIndex(x, y);
+    std::pair<QPoint, double> best{expected, 0};
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint at = expected + QPoint(dx, dy) - origin;
+            if (at.x() < 0 || at.y() < 0 || at.x() + box.width() > pageInk.width() || at.y() + box.height() > pageInk.height())
+                continue;
+            int both = 0, pageOnly = 0;
+            for (QPoint p : inked) both += shown[at.y() + p.y()][at.x() + p.x()];
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x) pageOnly += shown[at.y() + y][at.x() + x];
+            pageOnly -= both;
+            const double overlap = double(both) / (int(inked.size()) + pageOnly);
+            if (overlap > best.second) best = {at + origin, overlap};
+        }
+    return best;
+}
+
+// 印刷 asks for the name in the page, with the same dialog as the desktop's;
+// the name goes into the window, and the browser's print is handed one
+// picture of the window with the name, which prints as one landscape page,
+// the picture as large as fits and centred. Without a name nothing prints.
+TEST_F(Page, PrintAsksForTheNameAndHandsTheBrowserOnePictureOfTheWindowOnALandscapePage)
+{
+    // The browser's print dialog would wait for a pupil: the test counts the calls instead.
+    browser->evaluate(QStringLiteral("window.print = () => { window.printCalls = (window.printCalls || 0) + 1; }"));
+    const QString name = QStringLiteral("山田 花子");
+    DesktopWindow desktop;
+    const QFont systemFont = QApplication::font();
+    QApplication::setFont(PageDialogFont());
+    desktop.click(desktop.form.Command6);
+    QApplication::setFont(systemFont);
+    auto* dialog = desktop.form.findChild<QInputDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const QImage dialogImage = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QLabel* prompt = dialog->findChild<QLabel*>();
+    ASSERT_NE(prompt, nullptr);
+    const QRect promptBox(prompt->mapTo(dialog, QPoint()), prompt->size());
+    const QPoint dialogInWindow = dialog->geometry().topLeft() - desktop.form.geometry().topLeft();
+    const QRgb dialogBackground = dialogImage.pixel(2, 2) & 0xFFFFFF;
+    dialog->reject();
+
+    auto waitForPrompt = [&] {
+        std::pair<QPoint, double> found;
+        for (int i = 0; i < 50 && found.second < 0.8; ++i)
+            found = FindInk(shown(), dialogInWindow + promptBox.topLeft(), dialogImage, promptBox, dialogBackground, 24);
+        return found.second;
+    };
+
+    // Cancelled, or confirmed without a name: nothing is printed.
+    for (const auto& [key, code] : {std::pair{"Escape", 27}, std::pair{"Enter", 13}}) {
+        press(Input::Mouse, desktop.form.Command6);
+        EXPECT_GT(waitForPrompt(), 0.8) << "no name dialog with its prompt in the page";
+        browser->key(QString::fromLatin1(key), code);
+        ExpectSameWindow(shown(), desktop, key);
+        EXPECT_EQ(browser->evaluate(QStringLiteral("window.printCalls || 0")).toInt(), 0) << key << " printed";
+    }
+
+    press(Input::Mouse, desktop.form.Command6);
+    EXPECT_GT(waitForPrompt(), 0.8) << "no name dialog with its prompt in the page";
+    browser->type(name);
+    browser->key(QStringLiteral("Enter"), 13);
+    QJsonValue calls;
+    for (int i = 0; i < 100 && calls.toInt() == 0; ++i, QTest::qWait(50))
+        calls = browser->evaluate(QStringLiteral("window.printCalls || 0"));
+    EXPECT_EQ(calls.toInt(), 1) << "the browser's print was not called once";
+    desktop.form.Label7->setText(QStringLiteral("名前：") + name);
+    ExpectSameWindow(shown(), desktop, "after printing");
+
+    const QJsonValue picture = browser->evaluate(QStringLiteral(
+        "(() => { const p = document.getElementById('printout'); return [p.naturalWidth, p.naturalHeight]; })()"));
+    EXPECT_EQ(QSize(picture[0].toInt(), picture[1].toInt()), QSize(Form1::kClientWidth, Form1::kClientHeight));
+
+    QTemporaryDir folder;
+    QFile pdf(folder.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(browser->printToPdf());
+    pdf.close();
+    const std::vector<QImage> pages = RenderPdf(pdf.fileName(), 50);
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage& page = pages[0];
+    EXPECT_GT(page.width(), page.height()) << "not landscape";
+    const QImage window = desktop.image();
+    const PrintedPage printed(page, window.size());
+    EXPECT_FALSE(printed.turned());
+    const QRect content = printed.content();
+    EXPECT_NEAR(double(content.width()) / content.height(), 1024.0 / 687.0, 0.03);
+    // As large as the page's printable area (10 mm margins) allows, in its middle.
+    const int margin = int(std::lround(10 / 25.4 * 50));
+    const QSize area = page.size() - QSize(2 * margin, 2 * margin);
+    EXPECT_GE(std::max(double(content.width()) / area.width(), double(content.height()) / area.height()), 0.98);
+    EXPECT_NEAR(content.center().x(), page.rect().center().x(), 3);
+    EXPECT_NEAR(content.center().y(), page.rect().center().y(), 3);
+    EXPECT_GE(ShareShownAlike(printed, window), 0.97);
+    // The name is on the page: dark writing where Label7 stands, none in a
+    // blank place beside it.
+    const QRect label = desktop.form.Label7->box().toAlignedRect().translated(kDrawingArea.topLeft());
+    auto darkest = [&](QRect r) {
+        int least = 255;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) least = std::min(least, qGray(page.pixel(printed.at({x, y}))));
+        return least;
+    };
+    EXPECT_LT(darkest(label), 110);
+    EXPECT_GT(darkest(label.translated(label.width() + 40, 0)), 150);
 }
 
 // A second finger that taps while the first drags a letter neither drops

@@ -238,6 +238,34 @@ void DevToolsBrowser::mouse(const QString& type, QPointF at, int buttons, const 
           {QStringLiteral("pointerType"), pointer}});
 }
 
+void DevToolsBrowser::type(const QString& text)
+{
+    for (const QString& character : text.split(QString(), Qt::SkipEmptyParts)) {
+        call(QStringLiteral("Input.dispatchKeyEvent"), {{QStringLiteral("type"), QStringLiteral("keyDown")},
+                                                        {QStringLiteral("key"), character},
+                                                        {QStringLiteral("text"), character},
+                                                        {QStringLiteral("unmodifiedText"), character}});
+        call(QStringLiteral("Input.dispatchKeyEvent"),
+             {{QStringLiteral("type"), QStringLiteral("keyUp")}, {QStringLiteral("key"), character}});
+    }
+}
+
+void DevToolsBrowser::key(const QString& name, int windowsKeyCode)
+{
+    for (const char* type : {"rawKeyDown", "keyUp"})
+        call(QStringLiteral("Input.dispatchKeyEvent"), {{QStringLiteral("type"), QString::fromLatin1(type)},
+                                                        {QStringLiteral("key"), name},
+                                                        {QStringLiteral("code"), name},
+                                                        {QStringLiteral("windowsVirtualKeyCode"), windowsKeyCode}});
+}
+
+QByteArray DevToolsBrowser::printToPdf()
+{
+    const QJsonObject printed = call(QStringLiteral("Page.printToPDF"), {{QStringLiteral("preferCSSPageSize"), true},
+                                                                         {QStringLiteral("printBackground"), true}});
+    return QByteArray::fromBase64(printed[QStringLiteral("data")].toString().toLatin1());
+}
+
 void DevToolsBrowser::touch(const QString& type, const QList<QPointF>& points, int firstFinger)
 {
     QJsonArray touchPoints;

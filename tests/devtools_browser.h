@@ -43,6 +43,14 @@ public:
     // The points' fingers are numbered in their order from firstFinger; a
     // touchEnd with points lifts those fingers alone.
     void touch(const QString& type, const QList<QPointF>& points, int firstFinger = 0);
+    // Each character of the text pressed and let go on the keyboard.
+    void type(const QString& text);
+    // A named key, such as "Enter" or "Escape", pressed and let go.
+    void key(const QString& name, int windowsKeyCode);
+
+    // The page printed to PDF as the browser prints it, with the page size
+    // and margins its style asks for; empty when that failed.
+    QByteArray printToPdf();
 
 private:
     bool send(const QJsonObject& message);
