@@ -293,6 +293,11 @@ protected:
         down(input, onPage(control));
         up(input, onPage(control));
     }
+    void click(QPointF at)
+    {
+        down(Input::Mouse, at);
+        up(Input::Mouse, at);
+    }
     // The memo pen switched on and a stroke drawn, in the page and in the reference.
     void drawMemoStroke(Input input, DesktopWindow& desktop, const QList<QPoint>& path)
     {
@@ -580,6 +585,29 @@ TEST_F(Page, PrintAsksForTheNameAndHandsTheBrowserOnePictureOfTheWindowOnALandsc
     };
     EXPECT_LT(darkest(label), 110);
     EXPECT_GT(darkest(label.translated(label.width() + 40, 0)), 150);
+}
+
+// 終了 leaves a page that says the program has ended, and its button starts
+// the program again.
+TEST_F(Page, QuitLeavesAPageThatSaysSoFromWhichTheProgramStartsAgain)
+{
+    DesktopWindow desktop;
+    press(Input::Mouse, desktop.form.Command2);
+    QJsonValue said;
+    for (int i = 0; i < 100 && said.isNull(); ++i, QTest::qWait(50))
+        said = browser->evaluate(QStringLiteral(
+            "(() => { const e = document.getElementById('ended'), c = document.querySelector('#screen canvas');"
+            " return !e.hidden && getComputedStyle(c).display === 'none' ? e.innerText : null; })()"));
+    EXPECT_EQ(said.toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("プログラムを終了しました。"), QStringLiteral("もう一度始める")}));
+    EXPECT_EQ(CountColour(shown(), kHeading, kHeadingBackground), 0) << "the window is still shown";
+
+    const QJsonValue button = browser->evaluate(QStringLiteral(
+        "(() => { const b = document.querySelector('#ended button').getBoundingClientRect();"
+        " return [b.x + b.width / 2, b.y + b.height / 2]; })()"));
+    click(QPointF(button[0].toDouble(), button[1].toDouble()));
+    ASSERT_TRUE(waitForWindow()) << "the program did not start again";
+    ExpectSameWindow(shown(), desktop, "started again");
 }
 
 // A second finger that taps while the first drags a letter neither drops
