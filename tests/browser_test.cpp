@@ -4,13 +4,18 @@
 // What the page shows is held against the desktop program's window, made
 // here on the offscreen platform and driven through the same steps.
 #include "devtools_browser.h"
+#include "print_queue.h"
+#include "printed_page.h"
 #include "ui/form1.h"
 #include "ui/view/overlay_label.h"
+#include "ui/widgets/fonts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -18,11 +23,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,6 +94,13 @@ int CountColour(const QImage& image, const QRect& box, QRgb colour)
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) count += Rgb(image, x, y) == colour;
     return count;
+}
+
+enum class Input { Mouse, Touch, Pen };
+
+void PrintTo(Input input, std::ostream* os)
+{
+    *os << (input == Input::Touch ? "touch" : input == Input::Pen ? "pen" : "mouse");
 }
 
 // The desktop program's window, the reference for what the page must show.
@@ -239,34 +255,58 @@ protected:
     }
     QPointF onPage(QPoint inArea) const { return QPointF(origin + kDrawingArea.topLeft() + inArea); }
 
-    void pointerDrag(const QList<QPoint>& path)
+    // The first point of a drag, the moves to the others, and the lift at
+    // the last; by a mouse, a finger or a pen.
+    void down(Input input, QPointF at)
     {
-        browser->mouse(QStringLiteral("mouseMoved"), onPage(path.first()), 0);
-        browser->mouse(QStringLiteral("mousePressed"), onPage(path.first()), 1);
-        for (qsizetype i = 1; i < path.size(); ++i) browser->mouse(QStringLiteral("mouseMoved"), onPage(path[i]), 1);
-        browser->mouse(QStringLiteral("mouseReleased"), onPage(path.last()), 0);
+        if (input == Input::Touch) {
+            browser->touch(QStringLiteral("touchStart"), {at});
+            return;
+        }
+        browser->mouse(QStringLiteral("mouseMoved"), at, 0, pointer(input));
+        browser->mouse(QStringLiteral("mousePressed"), at, 1, pointer(input));
     }
-    void touchDrag(const QList<QPoint>& path)
+    void moveTo(Input input, QPointF at)
     {
-        browser->touch(QStringLiteral("touchStart"), {onPage(path.first())});
-        for (qsizetype i = 1; i < path.size(); ++i) browser->touch(QStringLiteral("touchMove"), {onPage(path[i])});
-        browser->touch(QStringLiteral("touchEnd"), {});
+        if (input == Input::Touch) browser->touch(QStringLiteral("touchMove"), {at});
+        else browser->mouse(QStringLiteral("mouseMoved"), at, 1, pointer(input));
     }
-    void drag(bool byTouch, const QList<QPoint>& path) { byTouch ? touchDrag(path) : pointerDrag(path); }
+    void up(Input input, QPointF at)
+    {
+        if (input == Input::Touch) browser->touch(QStringLiteral("touchEnd"), {});
+        else browser->mouse(QStringLiteral("mouseReleased"), at, 0, pointer(input));
+    }
+    void drag(Input input, const QList<QPoint>& path)
+    {
+        down(input, onPage(path.first()));
+        for (qsizetype i = 1; i < path.size(); ++i) moveTo(input, onPage(path[i]));
+        up(input, onPage(path.last()));
+    }
     // A tap or a click on a control of the window, where the desktop reference clicks it.
-    void press(bool byTouch, QWidget* control)
+    QPointF onPage(QWidget* control) const
     {
         const QPoint local = qobject_cast<QCheckBox*>(control) ? QPoint(7, control->height() / 2) : control->rect().center();
-        const QPointF at = QPointF(origin + control->mapTo(control->window(), local));
-        if (byTouch) {
-            browser->touch(QStringLiteral("touchStart"), {at});
-            browser->touch(QStringLiteral("touchEnd"), {});
-        } else {
-            browser->mouse(QStringLiteral("mouseMoved"), at, 0);
-            browser->mouse(QStringLiteral("mousePressed"), at, 1);
-            browser->mouse(QStringLiteral("mouseReleased"), at, 0);
-        }
+        return QPointF(origin + control->mapTo(control->window(), local));
     }
+    void press(Input input, QWidget* control)
+    {
+        down(input, onPage(control));
+        up(input, onPage(control));
+    }
+    void click(QPointF at)
+    {
+        down(Input::Mouse, at);
+        up(Input::Mouse, at);
+    }
+    // The memo pen switched on and a stroke drawn, in the page and in the reference.
+    void drawMemoStroke(Input input, DesktopWindow& desktop, const QList<QPoint>& path)
+    {
+        desktop.click(desktop.form.Command3);
+        desktop.drag(path);
+        press(input, desktop.form.Command3);
+        drag(input, path);
+    }
+    static QString pointer(Input input) { return input == Input::Pen ? QStringLiteral("pen") : QStringLiteral("mouse"); }
 
     static inline QString* folder = nullptr;
     static inline PageServer* server = nullptr;
@@ -282,9 +322,10 @@ void ExpectSameWindow(const QImage& page, DesktopWindow& desktop, const char* wh
 {
     const QImage reference = desktop.image();
     QRegion letters;
-    for (int i = 0; i < 9; ++i) {
-        const OverlayLabel* letter = desktop.form.Label2(i);
-        if (!letter->isVisible()) continue;
+    std::vector<const OverlayLabel*> texts{desktop.form.Label7};
+    for (int i = 0; i < 9; ++i) texts.push_back(desktop.form.Label2(i));
+    for (const OverlayLabel* letter : texts) {
+        if (!letter->isVisible() || letter->text().isEmpty()) continue;
         // Bold made from a regular face spreads a pixel past the letter's box.
         const QRect box = letter->box().toAlignedRect().adjusted(-1, -1, 2, 2).translated(kDrawingArea.topLeft()) & kDrawingArea;
         letters += box;
@@ -320,9 +361,9 @@ TEST_F(Page, ShowsTheWindowWithItsHeadingInRealGlyphs)
     std::printf("heading 三角形の内角: ink overlap with the desktop window = %.2f\n", overlap);
 }
 
-class PageInput : public Page, public testing::WithParamInterface<bool> {
+class PageInput : public Page, public testing::WithParamInterface<Input> {
 protected:
-    bool byTouch() const { return GetParam(); }
+    Input input() const { return GetParam(); }
 };
 
 TEST_P(PageInput, ADragMovesTheVertexAndItsSectorAndTheReadoutsFollow)
@@ -333,8 +374,8 @@ TEST_P(PageInput, ADragMovesTheVertexAndItsSectorAndTheReadoutsFollow)
     after.drag(path);
     after.click(after.form.Check2(0));
 
-    drag(byTouch(), path);
-    press(byTouch(), after.form.Check2(0));
+    drag(input(), path);
+    press(input(), after.form.Check2(0));
     const QImage page = shown();
     ExpectSameWindow(page, after, "after the drag");
 
@@ -357,14 +398,8 @@ TEST_P(PageInput, ALetterFollowsThePointerAndLandsWhereItIsDropped)
     const QPoint grab = d->box().center().toPoint();
     QList<QPoint> path = Path(grab, {400, 400});
     const QPoint last = path.takeLast();
-    if (byTouch()) {
-        browser->touch(QStringLiteral("touchStart"), {onPage(path.first())});
-        for (QPoint p : path.mid(1)) browser->touch(QStringLiteral("touchMove"), {onPage(p)});
-    } else {
-        browser->mouse(QStringLiteral("mouseMoved"), onPage(path.first()), 0);
-        browser->mouse(QStringLiteral("mousePressed"), onPage(path.first()), 1);
-        for (QPoint p : path.mid(1)) browser->mouse(QStringLiteral("mouseMoved"), onPage(p), 1);
-    }
+    down(input(), onPage(path.first()));
+    for (QPoint p : path.mid(1)) moveTo(input(), onPage(p));
     // On the way the letter's image is at the pointer, held where the drop
     // will put the letter, and the letter still stands at its place.
     const QImage dragging = shown();
@@ -377,31 +412,21 @@ TEST_P(PageInput, ALetterFollowsThePointerAndLandsWhereItIsDropped)
         << "the letter's image does not follow the pointer";
     EXPECT_GT(InkOverlap(Ink(dragging, letterBox, 0xFFFFFF), Ink(letterAlone, letterBox, 0xFFFFFF)), 0.8);
 
-    if (byTouch()) {
-        browser->touch(QStringLiteral("touchMove"), {onPage(last)});
-        browser->touch(QStringLiteral("touchEnd"), {});
-    } else {
-        browser->mouse(QStringLiteral("mouseMoved"), onPage(last), 1);
-        browser->mouse(QStringLiteral("mouseReleased"), onPage(last), 0);
-    }
+    moveTo(input(), onPage(last));
+    up(input(), onPage(last));
     desktop.form.Label2(3)->move(390, 385);
     ExpectSameWindow(shown(), desktop, "after the drop");
 
     // A drop on another letter is no drop on the drawing area: Ｅ stays.
     const QRectF f = desktop.form.Label2(5)->box();
-    drag(byTouch(), Path(desktop.form.Label2(4)->box().center().toPoint(), f.center().toPoint()));
+    drag(input(), Path(desktop.form.Label2(4)->box().center().toPoint(), f.center().toPoint()));
     ExpectSameWindow(shown(), desktop, "after a drop on another letter");
 }
 
 TEST_P(PageInput, TheMemoPenDraws)
 {
     DesktopWindow desktop;
-    const QList<QPoint> path = Path({200, 300}, {420, 360});
-    desktop.click(desktop.form.Command3);
-    desktop.drag(path);
-
-    press(byTouch(), desktop.form.Command3);
-    drag(byTouch(), path);
+    drawMemoStroke(input(), desktop, Path({200, 300}, {420, 360}));
     const QImage page = shown();
     EXPECT_GT(CountColour(page, kDrawingArea, 0xFF0000), 200) << "no red stroke";
     ExpectSameWindow(page, desktop, "after the stroke");
@@ -439,7 +464,183 @@ TEST_F(Page, CanBeInstalledAndStartsOfflineAfterTheFirstVisit)
     ExpectSameWindow(shown(), desktop, "offline");
 }
 
-INSTANTIATE_TEST_SUITE_P(PointerAndTouch, PageInput, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Touch" : "Pointer"; });
+// Where the page shows the ink of a box of the reference best, within
+// `reach` pixels of where it is expected, and how well (as InkOverlap).
+std::pair<QPoint, double> FindInk(const QImage& page, QPoint expected, const QImage& reference, const QRect& box,
+                                   QRgb background, int reach)
+{
+    const QImage ink = Ink(reference, box, background);
+    const QRect around(expected - QPoint(reach, reach), box.size() + QSize(2 * reach, 2 * reach));
+    const QImage pageInk = Ink(page, around & page.rect(), background);
+    const QPoint origin = (around & page.rect()).topLeft();
+    std::vector<QPoint> inked;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (ink.pixelIndex(x, y)) inked.emplace_back(x, y);
+    std::vector<std::vector<bool>> shown(pageInk.height(), std::vector<bool>(pageInk.width()));
+    for (int y = 0; y < pageInk.height(); ++y)
+        for (int x = 0; x < pageInk.width(); ++x) shown[y][x] = pageInk.pixelIndex(x, y);
+    std::pair<QPoint, double> best{expected, 0};
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint at = expected + QPoint(dx, dy) - origin;
+            if (at.x() < 0 || at.y() < 0 || at.x() + box.width() > pageInk.width() || at.y() + box.height() > pageInk.height())
+                continue;
+            int both = 0, pageOnly = 0;
+            for (QPoint p : inked) both += shown[at.y() + p.y()][at.x() + p.x()];
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x) pageOnly += shown[at.y() + y][at.x() + x];
+            pageOnly -= both;
+            const double overlap = double(both) / (int(inked.size()) + pageOnly);
+            if (overlap > best.second) best = {at + origin, overlap};
+        }
+    return best;
+}
+
+// 印刷 asks for the name in the page, with the same dialog as the desktop's;
+// the name goes into the window, and the browser's print is handed one
+// picture of the window with the name, which prints as one landscape page,
+// the picture as large as fits and centred. Without a name nothing prints.
+TEST_F(Page, PrintAsksForTheNameAndHandsTheBrowserOnePictureOfTheWindowOnALandscapePage)
+{
+    // The browser's print dialog would wait for a pupil: the test counts the calls instead.
+    browser->evaluate(QStringLiteral("window.print = () => { window.printCalls = (window.printCalls || 0) + 1; }"));
+    const QString name = QStringLiteral("山田 花子");
+    DesktopWindow desktop;
+    const QFont systemFont = QApplication::font();
+    QApplication::setFont(PageDialogFont());
+    desktop.click(desktop.form.Command6);
+    QApplication::setFont(systemFont);
+    auto* dialog = desktop.form.findChild<QInputDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const QImage dialogImage = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QLabel* prompt = dialog->findChild<QLabel*>();
+    ASSERT_NE(prompt, nullptr);
+    const QRect promptBox(prompt->mapTo(dialog, QPoint()), prompt->size());
+    const QPoint dialogInWindow = dialog->geometry().topLeft() - desktop.form.geometry().topLeft();
+    const QRgb dialogBackground = dialogImage.pixel(2, 2) & 0xFFFFFF;
+    dialog->reject();
+
+    auto waitForPrompt = [&] {
+        std::pair<QPoint, double> found;
+        for (int i = 0; i < 50 && found.second < 0.8; ++i)
+            found = FindInk(shown(), dialogInWindow + promptBox.topLeft(), dialogImage, promptBox, dialogBackground, 24);
+        return found.second;
+    };
+
+    // Cancelled, or confirmed without a name: nothing is printed.
+    for (const auto& [key, code] : {std::pair{"Escape", 27}, std::pair{"Enter", 13}}) {
+        press(Input::Mouse, desktop.form.Command6);
+        EXPECT_GT(waitForPrompt(), 0.8) << "no name dialog with its prompt in the page";
+        browser->key(QString::fromLatin1(key), code);
+        ExpectSameWindow(shown(), desktop, key);
+        EXPECT_EQ(browser->evaluate(QStringLiteral("window.printCalls || 0")).toInt(), 0) << key << " printed";
+    }
+
+    press(Input::Mouse, desktop.form.Command6);
+    EXPECT_GT(waitForPrompt(), 0.8) << "no name dialog with its prompt in the page";
+    browser->type(name);
+    browser->key(QStringLiteral("Enter"), 13);
+    QJsonValue calls;
+    for (int i = 0; i < 100 && calls.toInt() == 0; ++i, QTest::qWait(50))
+        calls = browser->evaluate(QStringLiteral("window.printCalls || 0"));
+    EXPECT_EQ(calls.toInt(), 1) << "the browser's print was not called once";
+    desktop.form.Label7->setText(QStringLiteral("名前：") + name);
+    ExpectSameWindow(shown(), desktop, "after printing");
+
+    const QJsonValue picture = browser->evaluate(QStringLiteral(
+        "(() => { const p = document.getElementById('printout'); return [p.naturalWidth, p.naturalHeight]; })()"));
+    EXPECT_EQ(QSize(picture[0].toInt(), picture[1].toInt()), QSize(Form1::kClientWidth, Form1::kClientHeight));
+
+    QTemporaryDir folder;
+    QFile pdf(folder.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(browser->printToPdf());
+    pdf.close();
+    const std::vector<QImage> pages = RenderPdf(pdf.fileName(), 50);
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage& page = pages[0];
+    EXPECT_GT(page.width(), page.height()) << "not landscape";
+    const QImage window = desktop.image();
+    const PrintedPage printed(page, window.size());
+    EXPECT_FALSE(printed.turned());
+    const QRect content = printed.content();
+    EXPECT_NEAR(double(content.width()) / content.height(), 1024.0 / 687.0, 0.03);
+    // As large as the page's printable area (10 mm margins) allows, in its middle.
+    const int margin = int(std::lround(10 / 25.4 * 50));
+    const QSize area = page.size() - QSize(2 * margin, 2 * margin);
+    EXPECT_GE(std::max(double(content.width()) / area.width(), double(content.height()) / area.height()), 0.98);
+    EXPECT_NEAR(content.center().x(), page.rect().center().x(), 3);
+    EXPECT_NEAR(content.center().y(), page.rect().center().y(), 3);
+    EXPECT_GE(ShareShownAlike(printed, window), 0.97);
+    // The name is on the page: dark writing where Label7 stands, none in a
+    // blank place beside it.
+    const QRect label = desktop.form.Label7->box().toAlignedRect().translated(kDrawingArea.topLeft());
+    auto darkest = [&](QRect r) {
+        int least = 255;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) least = std::min(least, qGray(page.pixel(printed.at({x, y}))));
+        return least;
+    };
+    EXPECT_LT(darkest(label), 110);
+    EXPECT_GT(darkest(label.translated(label.width() + 40, 0)), 150);
+}
+
+// 終了 leaves a page that says the program has ended, and its button starts
+// the program again.
+TEST_F(Page, QuitLeavesAPageThatSaysSoFromWhichTheProgramStartsAgain)
+{
+    DesktopWindow desktop;
+    press(Input::Mouse, desktop.form.Command2);
+    QJsonValue said;
+    for (int i = 0; i < 100 && said.isNull(); ++i, QTest::qWait(50))
+        said = browser->evaluate(QStringLiteral(
+            "(() => { const e = document.getElementById('ended'), c = document.querySelector('#screen canvas');"
+            " return !e.hidden && getComputedStyle(c).display === 'none' ? e.innerText : null; })()"));
+    EXPECT_EQ(said.toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("プログラムを終了しました。"), QStringLiteral("もう一度始める")}));
+    EXPECT_EQ(CountColour(shown(), kHeading, kHeadingBackground), 0) << "the window is still shown";
+
+    const QJsonValue button = browser->evaluate(QStringLiteral(
+        "(() => { const b = document.querySelector('#ended button').getBoundingClientRect();"
+        " return [b.x + b.width / 2, b.y + b.height / 2]; })()"));
+    click(QPointF(button[0].toDouble(), button[1].toDouble()));
+    ASSERT_TRUE(waitForWindow()) << "the program did not start again";
+    ExpectSameWindow(shown(), desktop, "started again");
+}
+
+// A second finger that taps while the first drags a letter neither drops
+// the letter nor reaches the drawing area, where two fingers are the right
+// button and wipe the memo: the letter lands where the first finger lifts,
+// and the stroke stays.
+TEST_F(Page, ASecondFingerLeavesTheFirstFingersLetterDragGoing)
+{
+    DesktopWindow desktop;
+    drawMemoStroke(Input::Touch, desktop, Path({200, 300}, {420, 360}));
+    const QList<QPoint> path = Path(desktop.form.Label2(3)->box().center().toPoint(), {400, 400});
+    desktop.form.Label2(3)->move(390, 385);
+
+    const qsizetype half = path.size() / 2;
+    const QPointF secondFinger = onPage(QPoint(600, 200));
+    browser->touch(QStringLiteral("touchStart"), {onPage(path.first())});
+    for (QPoint p : path.mid(1, half)) browser->touch(QStringLiteral("touchMove"), {onPage(p)});
+    browser->touch(QStringLiteral("touchStart"), {onPage(path[half]), secondFinger});
+    browser->touch(QStringLiteral("touchEnd"), {secondFinger}, 1);
+    for (QPoint p : path.mid(half + 1)) browser->touch(QStringLiteral("touchMove"), {onPage(p)});
+    browser->touch(QStringLiteral("touchEnd"), {});
+    ExpectSameWindow(shown(), desktop, "after the drop");
+
+    // Two fingers together are the right button, as ever: the stroke goes.
+    browser->touch(QStringLiteral("touchStart"), {secondFinger, onPage(QPoint(640, 220))});
+    browser->touch(QStringLiteral("touchEnd"), {});
+    QTest::mouseClick(desktop.window, Qt::RightButton, {}, desktop.at({600, 200}));
+    ExpectSameWindow(shown(), desktop, "after a tap of two fingers");
+}
+
+INSTANTIATE_TEST_SUITE_P(PointerTouchAndPen, PageInput, testing::Values(Input::Mouse, Input::Touch, Input::Pen),
+                         [](const testing::TestParamInfo<Input>& info) {
+                             return info.param == Input::Touch ? "Touch" : info.param == Input::Pen ? "Pen" : "Pointer";
+                         });
 
 }  // namespace

@@ -225,7 +225,7 @@ QImage DevToolsBrowser::screenshot(const QRect& clip)
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
-void DevToolsBrowser::mouse(const QString& type, QPointF at, int buttons)
+void DevToolsBrowser::mouse(const QString& type, QPointF at, int buttons, const QString& pointer)
 {
     call(QStringLiteral("Input.dispatchMouseEvent"),
          {{QStringLiteral("type"), type},
@@ -234,13 +234,42 @@ void DevToolsBrowser::mouse(const QString& type, QPointF at, int buttons)
           {QStringLiteral("button"),
            type == QLatin1String("mouseMoved") && buttons == 0 ? QStringLiteral("none") : QStringLiteral("left")},
           {QStringLiteral("buttons"), buttons},
-          {QStringLiteral("clickCount"), 1}});
+          {QStringLiteral("clickCount"), 1},
+          {QStringLiteral("pointerType"), pointer}});
 }
 
-void DevToolsBrowser::touch(const QString& type, const QList<QPointF>& points)
+void DevToolsBrowser::type(const QString& text)
+{
+    for (const QString& character : text.split(QString(), Qt::SkipEmptyParts)) {
+        call(QStringLiteral("Input.dispatchKeyEvent"), {{QStringLiteral("type"), QStringLiteral("keyDown")},
+                                                        {QStringLiteral("key"), character},
+                                                        {QStringLiteral("text"), character},
+                                                        {QStringLiteral("unmodifiedText"), character}});
+        call(QStringLiteral("Input.dispatchKeyEvent"),
+             {{QStringLiteral("type"), QStringLiteral("keyUp")}, {QStringLiteral("key"), character}});
+    }
+}
+
+void DevToolsBrowser::key(const QString& name, int windowsKeyCode)
+{
+    for (const char* type : {"rawKeyDown", "keyUp"})
+        call(QStringLiteral("Input.dispatchKeyEvent"), {{QStringLiteral("type"), QString::fromLatin1(type)},
+                                                        {QStringLiteral("key"), name},
+                                                        {QStringLiteral("code"), name},
+                                                        {QStringLiteral("windowsVirtualKeyCode"), windowsKeyCode}});
+}
+
+QByteArray DevToolsBrowser::printToPdf()
+{
+    const QJsonObject printed = call(QStringLiteral("Page.printToPDF"), {{QStringLiteral("preferCSSPageSize"), true},
+                                                                         {QStringLiteral("printBackground"), true}});
+    return QByteArray::fromBase64(printed[QStringLiteral("data")].toString().toLatin1());
+}
+
+void DevToolsBrowser::touch(const QString& type, const QList<QPointF>& points, int firstFinger)
 {
     QJsonArray touchPoints;
-    int id = 0;
+    int id = firstFinger;
     for (QPointF p : points)
         touchPoints.append(QJsonObject{{QStringLiteral("x"), p.x()}, {QStringLiteral("y"), p.y()}, {QStringLiteral("id"), id++}});
     call(QStringLiteral("Input.dispatchTouchEvent"),

@@ -37,9 +37,20 @@ public:
     // The page's pixels in CSS pixels of the viewport.
     QImage screenshot(const QRect& clip);
 
-    // The browser's own input, at page coordinates.
-    void mouse(const QString& type, QPointF at, int buttons);
-    void touch(const QString& type, const QList<QPointF>& points);
+    // The browser's own input, at page coordinates. A pointer is "mouse"
+    // or "pen".
+    void mouse(const QString& type, QPointF at, int buttons, const QString& pointer = QStringLiteral("mouse"));
+    // The points' fingers are numbered in their order from firstFinger; a
+    // touchEnd with points lifts those fingers alone.
+    void touch(const QString& type, const QList<QPointF>& points, int firstFinger = 0);
+    // Each character of the text pressed and let go on the keyboard.
+    void type(const QString& text);
+    // A named key, such as "Enter" or "Escape", pressed and let go.
+    void key(const QString& name, int windowsKeyCode);
+
+    // The page printed to PDF as the browser prints it, with the page size
+    // and margins its style asks for; empty when that failed.
+    QByteArray printToPdf();
 
 private:
     bool send(const QJsonObject& message);

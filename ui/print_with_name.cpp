@@ -9,11 +9,11 @@
 #include "ui/form1.h"
 
 #include "ui/platform/print_service.h"
+#include "ui/platform/program_end.h"
 #include "ui/view/overlay_focus_mark.h"
 #include "ui/view/overlay_label.h"
 #include "ui/widgets/focus_ring.h"
 
-#include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -135,5 +135,5 @@ void Form1::PrintFinished(const PrintOutcome& outcome)
 
 void Form1::QuitProgram()
 {
-    QCoreApplication::exit(0);
+    EndProgram();
 }

@@ -36,6 +36,13 @@ QFont DefaultUiFont()
                   false);
 }
 
+QFont PageDialogFont()
+{
+    QFont font = DefaultUiFont();
+    font.setPixelSize(16);
+    return font;
+}
+
 void SetBold(QWidget* widget, bool bold)
 {
     QFont font = widget->font();
