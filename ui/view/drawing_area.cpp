@@ -270,7 +270,13 @@ void DrawingArea::paintEvent(QPaintEvent* event)
     // On a screen of more device pixels than logical ones the canvas is
     // scaled up pixel for pixel, never smoothed.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (const QRect& rect : event->region()) painter.drawImage(rect, background_, rect);
+    // One rectangle at a time, as a clip of its own: under a clip of many
+    // rectangles the painter copies span by span, across threads.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawImage(rect, background_, rect);
+    }
+    painter.setClipping(false);
     for (const OverlayObject* object : stack_) {
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;
         object->paint(painter);
