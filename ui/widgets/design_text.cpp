@@ -62,15 +62,22 @@ DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
     baseline_ = std::max(-ink.top(), std::min(int(std::floor(ascent_)), height_ - 1 - ink.bottom()));
 }
 
+double DesignText::advanceOf(const QString& text) const
+{
+    if (const auto known = advances_.constFind(text); known != advances_.cend()) return *known;
+    if (advances_.size() >= kMostAdvances) advances_.clear();
+    return *advances_.insert(text, QFontMetricsF(font_).horizontalAdvance(text));
+}
+
 QSize DesignText::boxOf(const QString& text) const
 {
-    const double width = QFontMetricsF(font_).horizontalAdvance(text) * widthPerAdvance_;
+    const double width = advanceOf(text) * widthPerAdvance_;
     return {std::max(kEmptyWidth, int(std::lround(width))), height_};
 }
 
 double DesignText::textLeft(const QString& text, int boxWidth, Qt::Alignment alignment) const
 {
-    const double start = alignment & Qt::AlignRight ? boxWidth - QFontMetricsF(font_).horizontalAdvance(text) : 0;
+    const double start = alignment & Qt::AlignRight ? boxWidth - advanceOf(text) : 0;
     return start + shift_;
 }
 
