@@ -37,7 +37,9 @@ DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
     : font_(face), height_(box.height())
 {
     const double advance = QFontMetricsF(face).horizontalAdvance(caption);
-    QRect ink = InkOf(font_, caption);
+    // Each stretch is a font of its own to find and load: only the ones
+    // tried are inked.
+    QRect ink;
     if (advance > 0) {
         int stretch = std::clamp(int(std::lround(100 * box.width() / advance)), 1, 4000);
         font_.setStretch(stretch);
@@ -46,6 +48,8 @@ DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
             font_.setStretch(--stretch);
             ink = InkOf(font_, caption);
         }
+    } else {
+        ink = InkOf(font_, caption);
     }
     // QFont stretches in whole percent; the rest of the scale is left to
     // widthPerAdvance_, so that the caption's box is exactly the layout's.
