@@ -2,6 +2,7 @@
 
 #include "drawing/palette16.h"
 #include "drawing/raster.h"
+#include "drawing/touching_spans.h"
 #include "geometry/clip.h"
 #include "geometry/point.h"
 
@@ -34,39 +35,54 @@ void DrawingSurface::paint(QRgb colour, Draw draw, Gathering gathering)
     // from it starts the next. Lines hand over their spans in order along
     // the line, so a long white side that crosses old sectors only near its
     // ends records two small boxes, not one across the area.
-    QRect box;
+    TouchingSpans changed;
     auto record = [&] {
-        if (box.isNull()) return;
-        if (colour != kBackground) ink_.add(box);
-        if (changeSink_) changeSink_(box);
+        if (changed.isEmpty()) return;
+        if (colour != kBackground) ink_.add(changed.box());
+        if (changeSink_) changeSink_(changed.box());
     };
-    draw([&](int y, int x0, int x1) {
-        QRgb* row = bits + y * stride;
-        int first = -1, last = -1;
-        for (int x = x0; x <= x1; ++x) {
-            if (row[x] == colour) continue;
-            row[x] = colour;
-            if (first < 0) first = x;
-            last = x;
-        }
-        if (first < 0) return;
-        const QRect touched(first, y, last - first + 1, 1);
-        if (gathering == Gathering::OneBox || box.isNull() || box.adjusted(-1, -1, 1, 1).intersects(touched)) {
-            box |= touched;
-        } else {
+    // Inlined into each rasteriser, which calls it for every span or pixel.
+    draw([&](int y, int x0, int x1) __attribute__((always_inline)) {
+        QRgb* const row = bits + y * stride;
+        int first = x0;
+        while (first <= x1 && row[first] == colour) ++first;
+        if (first > x1) return;
+        int last = x1;
+        while (row[last] == colour) --last;
+        std::fill(row + first, row + last + 1, colour);
+        if (gathering == Gathering::ByTouch && !changed.isEmpty() && !changed.touches(y, first, last)) {
             record();
-            box = touched;
+            changed.restart(y, first, last);
+            return;
         }
+        changed.add(y, first, last);
     });
     record();
 }
 
+// White changes only what is not white, so white is drawn only on the ink.
+// The primitives give the same pixels whatever the clip, so drawing in
+// parts draws the pixels of the whole that lie on the ink.
+template <class DrawPart>
+void DrawingSurface::forEachPart(QRgb colour, const QRect& clip, DrawPart drawPart)
+{
+    if (colour != kBackground) {
+        drawPart(clip);
+        return;
+    }
+    for (const QRect& ink : ink_.rects())
+        if (const QRect part = clip & ink; !part.isEmpty()) drawPart(part);
+}
+
+// Each box of ink is cleared whole and reported as changed, without
+// looking which of its pixels were white already.
 void DrawingSurface::clear()
 {
+    QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (const QRect& ink : ink_.take()) {
-        paint(kBackground, [&](auto span) {
-            for (int y = ink.top(); y <= ink.bottom(); ++y) span(y, ink.left(), ink.right());
-        });
+        for (int y = ink.top(); y <= ink.bottom(); ++y) std::fill_n(bits + y * stride + ink.left(), ink.width(), kBackground);
+        if (changeSink_) changeSink_(ink);
     }
 }
 
@@ -86,13 +102,15 @@ void DrawingSurface::drawLineClipped(float x1, float y1, float x2, float y2, QRg
     // Far end points are cut along the line's own direction before they
     // become integers.
     if (clip.isEmpty() || !std::isfinite(ax + ay + bx + by) || !ClipSegmentToBox(ax, ay, bx, by, -kFar, -kFar, kFar, kFar)) return;
-    paint(colour, [&](auto span) {
-        // A width of 0 draws as 1: the thin, 8-connected line.
-        if (penWidth <= 1)
-            RasterThinLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by), clip, span);
-        else
-            RasterWideLine(double(Pixel(ax)), double(Pixel(ay)), double(Pixel(bx)), double(Pixel(by)), penWidth, clip,
-                           span);
+    forEachPart(colour, clip, [&](const QRect& part) {
+        paint(colour, [&](auto span) {
+            // A width of 0 draws as 1: the thin, 8-connected line.
+            if (penWidth <= 1)
+                RasterThinLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by), part, span);
+            else
+                RasterWideLine(double(Pixel(ax)), double(Pixel(ay)), double(Pixel(bx)), double(Pixel(by)), penWidth,
+                               part, span);
+        });
     });
 }
 
@@ -101,9 +119,11 @@ void DrawingSurface::drawCircle(float cx, float cy, float r, QRgb colour)
     if (!std::isfinite(cx + cy + r) || std::fabs(cx) > kFar || std::fabs(cy) > kFar || r > kFar) return;
     // The outline comes in pixels from all eight octants in turn: one box.
     // A width of 0 draws as 1, as lines do.
-    paint(
-        colour, [&](auto span) { RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), image_.rect(), span); },
-        Gathering::OneBox);
+    forEachPart(colour, image_.rect(), [&](const QRect& part) {
+        paint(
+            colour, [&](auto span) { RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), part, span); },
+            Gathering::OneBox);
+    });
 }
 
 void DrawingSurface::floodFillToBorder(int x, int y, QRgb border)

@@ -54,6 +54,8 @@ private:
     enum class Gathering { OneBox, ByTouch };
     template <class Draw>
     void paint(QRgb colour, Draw draw, Gathering gathering = Gathering::ByTouch);
+    template <class DrawPart>
+    void forEachPart(QRgb colour, const QRect& clip, DrawPart drawPart);
     void drawLineClipped(float x1, float y1, float x2, float y2, QRgb colour, const QRect& clip);
 
     QImage image_;

@@ -1,17 +1,15 @@
 #include "drawing/flood_fill.h"
 
-#include <algorithm>
-
 const std::vector<FloodFill::Run>& FloodFill::reach(const QImage& image, int x, int y, QRgb border)
 {
     painted_.clear();
     const int w = image.width(), h = image.height();
     if (x < 0 || y < 0 || x >= w || y >= h) return painted_;
-    reached_.resize(std::size_t(w) * h);
+    reached_.resize((std::size_t(w) * h + 63) / 64);
     const QRgb* const pixels = reinterpret_cast<const QRgb*>(image.constBits());
     const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     auto open = [&](int xx, int yy) {
-        return pixels[yy * stride + xx] != border && !reached_[std::size_t(yy) * w + xx];
+        return pixels[yy * stride + xx] != border && !reached(std::size_t(yy) * w + xx);
     };
     if (!open(x, y)) return painted_;
 
@@ -26,16 +24,22 @@ const std::vector<FloodFill::Run>& FloodFill::reach(const QImage& image, int x, 
             int x0 = sx, x1 = sx;
             while (x0 > 0 && open(x0 - 1, seed.y)) --x0;
             while (x1 < w - 1 && open(x1 + 1, seed.y)) ++x1;
-            std::fill(reached_.begin() + std::size_t(seed.y) * w + x0,
-                      reached_.begin() + std::size_t(seed.y) * w + x1 + 1, 1);
+            mark(std::size_t(seed.y) * w + x0, std::size_t(seed.y) * w + x1, true);
             painted_.push_back({seed.y, x0, x1});
             if (seed.y > 0) pending_.push_back({seed.y - 1, x0, x1});
             if (seed.y < h - 1) pending_.push_back({seed.y + 1, x0, x1});
             sx = x1;
         }
     }
-    for (const Run& run : painted_)
-        std::fill(reached_.begin() + std::size_t(run.y) * w + run.x0,
-                  reached_.begin() + std::size_t(run.y) * w + run.x1 + 1, 0);
+    for (const Run& run : painted_) mark(std::size_t(run.y) * w + run.x0, std::size_t(run.y) * w + run.x1, false);
     return painted_;
+}
+
+void FloodFill::mark(std::size_t first, std::size_t last, bool on)
+{
+    for (std::size_t word = first / 64; word <= last / 64; ++word) {
+        const std::size_t from = word == first / 64 ? first % 64 : 0, to = word == last / 64 ? last % 64 : 63;
+        const std::uint64_t bits = (to == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (to + 1)) - 1) & ~((std::uint64_t(1) << from) - 1);
+        reached_[word] = on ? reached_[word] | bits : reached_[word] & ~bits;
+    }
 }

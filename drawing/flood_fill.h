@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Border-bounded area fill, 4-connected: from the seed, paints every pixel
@@ -19,7 +21,11 @@ public:
     const std::vector<Run>& reach(const QImage& image, int x, int y, QRgb border);
 
 private:
-    std::vector<unsigned char> reached_;  // one flag per pixel, cleared after each fill
+    bool reached(std::size_t pixel) const { return reached_[pixel / 64] >> (pixel % 64) & 1; }
+    // Marks or clears the pixels first..last of the image, in row order.
+    void mark(std::size_t first, std::size_t last, bool on);
+
+    std::vector<std::uint64_t> reached_;  // one bit per pixel, cleared after each fill
     std::vector<Run> pending_;
     std::vector<Run> painted_;
 };

@@ -131,8 +131,11 @@ void RasterCircle(long long cx, long long cy, long long r, int width, const QRec
     if (width <= 1) {
         long long x = r, y = 0, err = 1 - r;
         while (x >= y) {
-            plot(cx + x, cy + y); plot(cx - x, cy + y); plot(cx + x, cy - y); plot(cx - x, cy - y);
-            plot(cx + y, cy + x); plot(cx - y, cy + x); plot(cx + y, cy - x); plot(cx - y, cy - x);
+            // The eight mirror images in one loop, so that the sink is
+            // called from one place and can be inlined there.
+            const long long points[8][2] = {{cx + x, cy + y}, {cx - x, cy + y}, {cx + x, cy - y}, {cx - x, cy - y},
+                                            {cx + y, cy + x}, {cx - y, cy + x}, {cx + y, cy - x}, {cx - y, cy - x}};
+            for (const auto& p : points) plot(p[0], p[1]);
             ++y;
             if (err < 0) {
                 err += 2 * y + 1;

@@ -11,6 +11,7 @@
 class RectList {
 public:
     void add(const QRect& rect);
+    const std::vector<QRect>& rects() const { return rects_; }
     std::vector<QRect> take() { return std::exchange(rects_, {}); }
 
 private:

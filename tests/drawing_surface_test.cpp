@@ -200,6 +200,37 @@ TEST_P(PenWidth, SegmentsOfAStrokeJoinWithoutANotch)
                 }
 }
 
+// White is drawn only where something is not white; what it covers must
+// be exactly the pixels of the whole line or circle, on strokes near and
+// far, few of them or more than the surface keeps boxes for.
+TEST_P(PenWidth, WhiteCoversEveryPixelOfItsShapeThatWasNotWhite)
+{
+    const int width = GetParam();
+    auto shapes = [&](DrawingSurface& on, QRgb colour) {
+        on.penWidth = width;
+        on.drawLine(20, 30, 810, 600, colour);
+        on.drawLine(700, 20, 60, 610, colour);
+        on.drawCircle(417, 313, 150, colour);
+    };
+    DrawingSurface footprint;
+    shapes(footprint, kBlackRgb);
+    auto expectCovered = [&](const char* strokes) {
+        const QImage before = s.image().copy();
+        shapes(s, kWhiteRgb);
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                const QRgb expected = footprint.image().pixel(x, y) == kBlackRgb ? kWhiteRgb : before.pixel(x, y);
+                ASSERT_EQ(s.image().pixel(x, y), expected) << strokes << ", width " << width << " at " << x << ", " << y;
+            }
+    };
+    s.penWidth = 9;
+    for (int x = 40; x < 800; x += 97) s.drawLine(float(x), 10, float(x + 30), 615, kRed);
+    expectCovered("eight strokes");
+    s.penWidth = 1;
+    for (int i = 0; i < 40; ++i) s.drawLine(float(13 + 20 * i), float(40 + 13 * i), float(15 + 20 * i), float(41 + 13 * i), kRed);
+    expectCovered("forty dashes more");
+}
+
 TEST_F(Surface, ChangedRectsCoverExactlyWhatChanged)
 {
     using Rects = std::vector<QRect>;

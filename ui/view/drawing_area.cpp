@@ -1,5 +1,6 @@
 #include "ui/view/drawing_area.h"
 
+#include "drawing/touching_spans.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_object.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -152,7 +154,21 @@ void DrawingArea::gatherChanges(HandOn handOn)
     ++handingOn_;
     handOn();
     if (--handingOn_ > 0) return;
-    for (const QRect& changed : gathered_.take()) surfaceChanged(changed);
+    showChanges(gathered_.take());
+}
+
+// The gathered boxes go into the background at once, and only the pixels
+// that differ from what it held are repainted: a drag step clears the
+// sectors and paints them again, mostly as they were.
+void DrawingArea::showChanges(const std::vector<QRect>& boxes)
+{
+    if (background_.size() != surface_.image().size()) {
+        for (const QRect& box : boxes) surfaceChanged(box);
+        return;
+    }
+    RectList differ;
+    for (const QRect& box : boxes) refreshBackground(box & rect(), &differ);
+    for (const QRect& box : differ.take()) update(box);
 }
 
 std::vector<OverlayObject*>::iterator DrawingArea::StackPositionAbove(const OverlayObject* below)
@@ -183,31 +199,61 @@ void DrawingArea::repaintObject(const OverlayObject& object, const QRegion& foot
     update(footprint);
 }
 
-// Copies the surface where the background is stale and draws the baked
-// lines there: a row or a column of pixels each, both ends included.
-void DrawingArea::refreshBackground()
+void DrawingArea::refreshStaleBackground()
 {
     if (background_.size() != surface_.image().size()) {
         background_ = surface_.image().copy();
         staleBackground_.add(rect());
     }
+    for (const QRect& stale : staleBackground_.take()) refreshBackground(stale & rect(), nullptr);
+}
+
+// Copies the surface into the background within `box` and draws the baked
+// lines there: a row or a column of pixels each, both ends included. Adds
+// the boxes of pixels that differ from what the background held to
+// `differ`, when given.
+void DrawingArea::refreshBackground(const QRect& box, RectList* differ)
+{
+    if (box.isEmpty()) return;
+    bakedInBox_.clear();
+    for (const OverlayLine* line : baked_) {
+        if (!line->isVisible()) continue;
+        const QRect pixels = QRect(QPoint(int(std::floor(std::min(line->x1(), line->x2()))),
+                                          int(std::floor(std::min(line->y1(), line->y2())))),
+                                   QPoint(int(std::floor(std::max(line->x1(), line->x2()))),
+                                          int(std::floor(std::max(line->y1(), line->y2()))))) & box;
+        if (!pixels.isEmpty()) bakedInBox_.push_back({pixels.translated(-box.left(), 0), line->colour()});
+    }
     const QImage& canvas = surface_.image();
-    for (const QRect& stale : staleBackground_.take()) {
-        const QRect box = stale & rect();
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            std::copy_n(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + box.left(), box.width(),
-                        reinterpret_cast<QRgb*>(background_.scanLine(y)) + box.left());
-        for (const OverlayLine* line : baked_) {
-            if (!line->isVisible()) continue;
-            const QRect pixels = QRect(QPoint(int(std::floor(std::min(line->x1(), line->x2()))),
-                                              int(std::floor(std::min(line->y1(), line->y2())))),
-                                       QPoint(int(std::floor(std::max(line->x1(), line->x2()))),
-                                              int(std::floor(std::max(line->y1(), line->y2()))))) & box;
-            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-                std::fill_n(reinterpret_cast<QRgb*>(background_.scanLine(y)) + pixels.left(), pixels.width(),
-                            line->colour());
+    const int width = box.width();
+    row_.resize(std::size_t(width));
+    QRgb* const row = row_.data();
+    TouchingSpans changed;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        std::copy_n(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + box.left(), width, row);
+        for (const Baked& line : bakedInBox_)
+            if (y >= line.pixels.top() && y <= line.pixels.bottom())
+                std::fill_n(row + line.pixels.left(), line.pixels.width(), line.colour);
+        QRgb* const shown = reinterpret_cast<QRgb*>(background_.scanLine(y)) + box.left();
+        if (!differ) {
+            std::copy_n(row, width, shown);
+            continue;
+        }
+        if (std::memcmp(row, shown, std::size_t(width) * sizeof(QRgb)) == 0) continue;
+        int first = 0;
+        while (row[first] == shown[first]) ++first;
+        int last = width - 1;
+        while (row[last] == shown[last]) --last;
+        std::copy(row + first, row + last + 1, shown + first);
+        const int x0 = box.left() + first, x1 = box.left() + last;
+        if (!changed.isEmpty() && !changed.touches(y, x0, x1)) {
+            differ->add(changed.box());
+            changed.restart(y, x0, x1);
+        } else {
+            changed.add(y, x0, x1);
         }
     }
+    if (differ && !changed.isEmpty()) differ->add(changed.box());
 }
 
 OverlayLabel* DrawingArea::labelAt(QPointF point) const
@@ -219,12 +265,18 @@ OverlayLabel* DrawingArea::labelAt(QPointF point) const
 
 void DrawingArea::paintEvent(QPaintEvent* event)
 {
-    refreshBackground();
+    refreshStaleBackground();
     QPainter painter(this);
     // On a screen of more device pixels than logical ones the canvas is
     // scaled up pixel for pixel, never smoothed.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (const QRect& rect : event->region()) painter.drawImage(rect, background_, rect);
+    // One rectangle at a time, as a clip of its own: under a clip of many
+    // rectangles the painter copies span by span, across threads.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawImage(rect, background_, rect);
+    }
+    painter.setClipping(false);
     for (const OverlayObject* object : stack_) {
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;
         object->paint(painter);

@@ -135,7 +135,9 @@ private:
     // gathered, and repaints them when it returns.
     template <class HandOn>
     void gatherChanges(HandOn handOn);
-    void refreshBackground();
+    void showChanges(const std::vector<QRect>& boxes);
+    void refreshStaleBackground();
+    void refreshBackground(const QRect& box, RectList* differ);
     void pressLost();
     // A second finger as the right button: drawing_area_touch.cpp.
     bool touchEvent(QTouchEvent* touch);
@@ -145,6 +147,11 @@ private:
     QImage background_;
     RectList staleBackground_;
     RectList gathered_;
+    // Scratch of refreshBackground(): the visible baked lines in the box,
+    // and one row of it.
+    struct Baked { QRect pixels; QRgb colour; };
+    std::vector<Baked> bakedInBox_;
+    std::vector<QRgb> row_;
     int handingOn_ = 0;
     std::vector<const OverlayLine*> baked_;
     std::vector<std::unique_ptr<OverlayObject>> objects_;

@@ -37,7 +37,9 @@ DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
     : font_(face), height_(box.height())
 {
     const double advance = QFontMetricsF(face).horizontalAdvance(caption);
-    QRect ink = InkOf(font_, caption);
+    // Each stretch is a font of its own to find and load: only the ones
+    // tried are inked.
+    QRect ink;
     if (advance > 0) {
         int stretch = std::clamp(int(std::lround(100 * box.width() / advance)), 1, 4000);
         font_.setStretch(stretch);
@@ -46,6 +48,8 @@ DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
             font_.setStretch(--stretch);
             ink = InkOf(font_, caption);
         }
+    } else {
+        ink = InkOf(font_, caption);
     }
     // QFont stretches in whole percent; the rest of the scale is left to
     // widthPerAdvance_, so that the caption's box is exactly the layout's.
@@ -62,15 +66,22 @@ DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
     baseline_ = std::max(-ink.top(), std::min(int(std::floor(ascent_)), height_ - 1 - ink.bottom()));
 }
 
+double DesignText::advanceOf(const QString& text) const
+{
+    if (const auto known = advances_.constFind(text); known != advances_.cend()) return *known;
+    if (advances_.size() >= kMostAdvances) advances_.clear();
+    return *advances_.insert(text, QFontMetricsF(font_).horizontalAdvance(text));
+}
+
 QSize DesignText::boxOf(const QString& text) const
 {
-    const double width = QFontMetricsF(font_).horizontalAdvance(text) * widthPerAdvance_;
+    const double width = advanceOf(text) * widthPerAdvance_;
     return {std::max(kEmptyWidth, int(std::lround(width))), height_};
 }
 
 double DesignText::textLeft(const QString& text, int boxWidth, Qt::Alignment alignment) const
 {
-    const double start = alignment & Qt::AlignRight ? boxWidth - QFontMetricsF(font_).horizontalAdvance(text) : 0;
+    const double start = alignment & Qt::AlignRight ? boxWidth - advanceOf(text) : 0;
     return start + shift_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QSize>
 #include <QString>
 
@@ -43,7 +44,13 @@ public:
     void keepCapitalsWithin(int height);
 
 private:
+    static constexpr qsizetype kMostAdvances = 512;
+    double advanceOf(const QString& text) const;
+
     QFont font_;
+    // Widths of the texts already measured: a readout shows the same few
+    // dozen numbers again and again, and each measure lays the text out.
+    mutable QHash<QString, double> advances_;
     double widthPerAdvance_ = 1;
     int height_ = 0;
     int baseline_ = 0;
