@@ -16,11 +16,25 @@ set -euo pipefail
 
 QT_SOURCE_PACKAGE=qt6-base
 QT_VERSION=6.4.2
+# Only what the page shows: no print support (the browser prints the
+# window's picture), no PDF or Markdown, no style sheets or graphics view,
+# none of the dialogs and widgets the window never shows. Each left out is
+# build time saved on a small machine's first run.
 CONFIGURE_OPTIONS=(
   -release -static
   -no-feature-thread -no-rpath
   -no-feature-network -no-feature-sql -no-feature-dbus -no-feature-xml
   -no-feature-testlib -no-feature-concurrent
+  -no-feature-printsupport -no-feature-pdf
+  -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-textodfwriter
+  -no-feature-syntaxhighlighter -no-feature-style-stylesheet -no-feature-graphicsview
+  -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox -no-feature-calendarwidget
+  -no-feature-datetimeedit -no-feature-colordialog -no-feature-fontdialog
+  -no-feature-fontcombobox -no-feature-filedialog -no-feature-fscompleter
+  -no-feature-errormessage -no-feature-wizard -no-feature-splashscreen -no-feature-undoview
+  -no-feature-columnview -no-feature-datawidgetmapper -no-feature-textbrowser
+  -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit
+  -no-feature-commandlinkbutton
   -nomake examples -nomake tests
 )
 
