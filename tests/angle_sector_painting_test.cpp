@@ -71,9 +71,10 @@ TEST_P(EveryShape, LeavesNoBlackAndKeepsEachFillInsideItsCircle)
         const QImage& image = p.surface.image();
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) == colour)
+                if (image.pixel(x, y) == colour) {
                     ASSERT_LE(std::hypot(x - p.figure.vertexX[k], y - p.figure.vertexY[k]), r + 1.0)
                         << s.name << " vertex " << k << " at " << x << ", " << y;
+                }
     }
 }
 

@@ -60,8 +60,12 @@ TEST_F(Surface, FillStaysInsideOnePixelDiagonalLines)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const int distance = std::abs(x - 400) + std::abs(y - 300);
-            if (distance < 99) ASSERT_EQ(image.pixel(x, y), kRed) << x << ", " << y;
-            if (distance > 101) ASSERT_EQ(image.pixel(x, y), kWhiteRgb) << x << ", " << y;
+            if (distance < 99) {
+                ASSERT_EQ(image.pixel(x, y), kRed) << x << ", " << y;
+            }
+            if (distance > 101) {
+                ASSERT_EQ(image.pixel(x, y), kWhiteRgb) << x << ", " << y;
+            }
         }
     }
 }
