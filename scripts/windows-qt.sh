@@ -23,6 +23,8 @@ host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 # Windows platform plugin needs OpenGL to compile. Text goes through GDI,
 # Qt 6.4's default there; DirectWrite would bring Direct2D and a second
 # platform plugin along, FreeType a font engine and the offscreen plugin.
+# Without HarfBuzz the text takes GDI's own advances; the window's texts,
+# Japanese and Latin, need no shaping beyond that.
 # Of the widgets, the graphics view, style sheets, the file, colour and font
 # dialogs and the other widgets the window never shows are left out, as
 # are PDF and Markdown; what the program shows keeps what it needs.
@@ -78,7 +80,7 @@ options=(
   -DFEATURE_system_zlib=OFF
   -DFEATURE_system_png=OFF
   -DFEATURE_system_pcre2=OFF
-  -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_harfbuzz=OFF
 )
 key=$( (echo "$version"; printf '%s\n' "${options[@]}"; cat "$toolchain"; x86_64-w64-mingw32-g++-posix -dumpfullversion) \
   | sha256sum | cut -c1-12)
