@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include "app/start_up_platform.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -20,6 +22,8 @@ constexpr const char* kNoScreen = "Orvane を起動できません。画面（�
                                   "デスクトップの画面から起動してください。\n";
 constexpr const char* kNoMemory = "Orvane を起動できません。メモリーが足りません。\n"
                                   "ほかのプログラムを閉じてから、もう一度起動してください。\n";
+constexpr const char* kFilesMissing = "Orvane を起動できません。プログラムのファイルが見つからないか、壊れています。\n"
+                                      "Orvane をインストールし直してください。\n";
 constexpr const char* kStartFailed = "Orvane を起動できませんでした。メモリーが足りないおそれがあります。\n"
                                      "ほかのプログラムを閉じてから、もう一度起動してください。\n";
 
@@ -44,6 +48,7 @@ QtMessageHandler toolkitHandler = nullptr;
     // Only what is safe inside a signal handler: this also ends a crash.
     const ssize_t written = write(STDERR_FILENO, message, std::strlen(message));
     static_cast<void>(written);
+    ShowStartUpFailure(message);
     _exit(1);
 }
 
@@ -117,6 +122,11 @@ protected:
 
 StartUpWatch::StartUpWatch()
 {
+    switch (ForeseeStartUpFailure()) {
+    case ForeseenFailure::None: break;
+    case ForeseenFailure::NoMemory: Fail(kNoMemory);
+    case ForeseenFailure::FilesMissing: Fail(kFilesMissing);
+    }
     toolkitHandler = qInstallMessageHandler(OnMessage);
     // Memory can run out at any time; the words are the same then.
     std::set_terminate(OnTerminate);

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 
-scripts/windows.sh >/dev/null
+scripts/windows.sh --tests >/dev/null
 scripts/web.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_WINDOWS_TESTS=ON -DORVANE_WEB_PAGE="$PWD/dist/web" >/dev/null
 cmake --build build -j"$(nproc)"

@@ -16,12 +16,18 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 toolchain=$checkout/cmake/mingw-w64-x86_64.cmake
 host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 
-# Only what the program uses: Core, Gui, Widgets and PrintSupport with the
-# Windows platform plugin and style. Debian's source leaves out the Wintab
-# header that tablet events need; a pen still comes through Windows' pointer
-# messages. The 6.4 Windows platform plugin needs OpenGL to compile. Text
-# goes through GDI, Qt 6.4's default there; DirectWrite would bring Direct2D
-# and a second platform plugin along.
+# Only what the program uses: Core, Gui and Widgets with the Windows
+# platform plugin and style; the program prints with GDI itself, so no
+# PrintSupport. Debian's source leaves out the Wintab header that tablet
+# events need; a pen still comes through Windows' pointer messages. The 6.4
+# Windows platform plugin needs OpenGL to compile. Text goes through GDI,
+# Qt 6.4's default there; DirectWrite would bring Direct2D and a second
+# platform plugin along, FreeType a font engine and the offscreen plugin.
+# Without HarfBuzz the text takes GDI's own advances; the window's texts,
+# Japanese and Latin, need no shaping beyond that.
+# Of the widgets, the graphics view, style sheets, the file, colour and font
+# dialogs and the other widgets the window never shows are left out, as
+# are PDF and Markdown; what the program shows keeps what it needs.
 options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=ON
@@ -35,16 +41,46 @@ options=(
   -DFEATURE_xml=OFF
   -DFEATURE_concurrent=OFF
   -DFEATURE_testlib=OFF
+  -DFEATURE_printsupport=OFF
   -DFEATURE_direct2d=OFF
   -DFEATURE_directwrite=OFF
+  -DFEATURE_freetype=OFF
   -DFEATURE_vulkan=OFF
   -DFEATURE_gif=OFF
   -DFEATURE_ico=OFF
   -DFEATURE_jpeg=OFF
+  -DFEATURE_pdf=OFF
+  -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_textodfwriter=OFF
+  -DFEATURE_syntaxhighlighter=OFF
+  -DFEATURE_style_stylesheet=OFF
+  -DFEATURE_graphicsview=OFF
+  -DFEATURE_mdiarea=OFF
+  -DFEATURE_dockwidget=OFF
+  -DFEATURE_toolbox=OFF
+  -DFEATURE_calendarwidget=OFF
+  -DFEATURE_datetimeedit=OFF
+  -DFEATURE_colordialog=OFF
+  -DFEATURE_fontdialog=OFF
+  -DFEATURE_fontcombobox=OFF
+  -DFEATURE_filedialog=OFF
+  -DFEATURE_fscompleter=OFF
+  -DFEATURE_errormessage=OFF
+  -DFEATURE_wizard=OFF
+  -DFEATURE_splashscreen=OFF
+  -DFEATURE_undoview=OFF
+  -DFEATURE_columnview=OFF
+  -DFEATURE_datawidgetmapper=OFF
+  -DFEATURE_textbrowser=OFF
+  -DFEATURE_lcdnumber=OFF
+  -DFEATURE_dial=OFF
+  -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_commandlinkbutton=OFF
   -DFEATURE_system_zlib=OFF
   -DFEATURE_system_png=OFF
   -DFEATURE_system_pcre2=OFF
-  -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_harfbuzz=OFF
 )
 key=$( (echo "$version"; printf '%s\n' "${options[@]}"; cat "$toolchain"; x86_64-w64-mingw32-g++-posix -dumpfullversion) \
   | sha256sum | cut -c1-12)

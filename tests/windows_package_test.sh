@@ -27,7 +27,6 @@ folder=$scratch/zip/orvane-$version-windows-x64
 [ -d "$folder" ] || fail "the zip does not hold the folder orvane-$version-windows-x64"
 expected="Qt6Core.dll
 Qt6Gui.dll
-Qt6PrintSupport.dll
 Qt6Widgets.dll
 libgcc_s_seh-1.dll
 libstdc++-6.dll

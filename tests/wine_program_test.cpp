@@ -6,10 +6,14 @@
 #include "program_window.h"
 #include "real_pointer.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -20,6 +24,16 @@ constexpr QPoint kArea{10, 50};
 constexpr QPoint kPrintButton{980, 608}, kQuitButton{948, 656};
 constexpr QRgb kRed = 0xFFFF0000, kBlack = 0xFF000000;
 const QString kPrintTitle = QStringLiteral("印刷");
+
+template <typename Condition>
+bool waitFor(Condition condition, int seconds)
+{
+    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+        if (condition()) return true;
+        QTest::qWait(100);
+    }
+    return condition();
+}
 
 // Runs a Windows program of the tests' Wine prefix (WINEPREFIX).
 bool Wine(const QStringList& arguments)
@@ -57,6 +71,17 @@ public:
         key("Return");
     }
 
+    // Ctrl+C.
+    void copy()
+    {
+        const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+        XTestFakeKeyEvent(display_, control, True, CurrentTime);
+        key("c");
+        XTestFakeKeyEvent(display_, control, False, CurrentTime);
+        XFlush(display_);
+        QTest::qWait(30);
+    }
+
     // A top-level window with this title on the screen, or 0.
     Window windowTitled(const QString& title)
     {
@@ -84,6 +109,18 @@ public:
         }
         if (children) XFree(children);
         return found;
+    }
+
+    // Where a window of the screen lies.
+    QRect placeOf(Window window)
+    {
+        XWindowAttributes attributes;
+        Window child;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(display_, window, &attributes)
+            || !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+            return {};
+        return QRect(x, y, attributes.width, attributes.height);
     }
 
 private:
@@ -128,16 +165,6 @@ protected:
                 if (shot.pixel(kArea + inArea + QPoint(x, y)) == kBlack) return true;
         return false;
     }
-    template <typename Condition>
-    static bool waitFor(Condition condition, int seconds)
-    {
-        for (int tenths = 0; tenths < seconds * 10; ++tenths) {
-            if (condition()) return true;
-            QTest::qWait(100);
-        }
-        return condition();
-    }
-
     RealPointer pointer;
     XServer server;
 };
@@ -209,13 +236,44 @@ TEST_F(WindowsProgram, PrintsTheWindowWithTheNameOnOneLandscapePage)
     EXPECT_LT(darkestOnPage, 110);
 }
 
-TEST_F(WindowsProgram, WithoutADefaultPrinterTellsWhyAndPrintsNothing)
+// What a pupil meets when the printer cannot print, as far as Wine can
+// show it: every Wine printer reports itself ready, but "use printer
+// offline" is a setting of the printer's own, which Wine keeps.
+struct TroubleCase {
+    const char* name;
+    bool (*cause)(const QString& printer);
+    bool (*mendIt)(const QString& printer);
+    const char* told;  // %1: the printer
+};
+
+void PrintTo(const TroubleCase& c, std::ostream* os) { *os << c.name; }
+
+// Nothing to mend: Wine makes the CUPS default its default printer again
+// when the next program starts.
+bool NothingToMend(const QString&) { return true; }
+
+bool UsePrinterOffline(const QString& printer, bool offline)
+{
+    return Wine({QStringLiteral("reg"), QStringLiteral("add"),
+                 QStringLiteral("HKLM\\System\\CurrentControlSet\\Control\\Print\\Printers\\") + printer,
+                 QStringLiteral("/v"), QStringLiteral("Attributes"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
+                 QStringLiteral("/d"), offline ? QStringLiteral("1024") : QStringLiteral("0"), QStringLiteral("/f")});
+}
+
+class PrinterTrouble : public WindowsProgram, public testing::WithParamInterface<TroubleCase> {};
+
+TEST_P(PrinterTrouble, IsToldInJapaneseAndNothingPrints)
 {
     QString whyNoQueue;
     const TestPrintQueue queue = TestPrintQueue::FromEnvironment(whyNoQueue);
     if (!queue.isSet()) GTEST_SKIP() << whyNoQueue.toStdString();
     const int jobsBefore = queue.newestJob();
-    ASSERT_TRUE(RemoveDefaultPrinter());
+    ASSERT_TRUE(GetParam().cause(queue.name));
+    struct Mend {
+        const TroubleCase& c;
+        const QString& printer;
+        ~Mend() { EXPECT_TRUE(c.mendIt(printer)); }
+    } mend{GetParam(), queue.name};
 
     click(kPrintButton);
     Window dialog = 0;
@@ -224,12 +282,71 @@ TEST_F(WindowsProgram, WithoutADefaultPrinterTellsWhyAndPrintsNothing)
     server.typeLine("taro");
     // The message comes in a window of its own, with the same title.
     Window message = 0;
-    EXPECT_TRUE(waitFor([&] { return (message = server.windowTitled(kPrintTitle)) != 0 && message != dialog; }, 10))
+    ASSERT_TRUE(waitFor([&] { return (message = server.windowTitled(kPrintTitle)) != 0 && message != dialog; }, 10))
         << "no message";
-    QTest::qWait(2000);
-    EXPECT_TRUE(queue.jobsAfter(jobsBefore).empty()) << "printed without a default printer";
+    QTest::qWait(300);
+    // Its text as a pupil copies it for the teacher, with Ctrl+C.
+    QGuiApplication::clipboard()->clear();
+    server.copy();
+    QString copied;
+    EXPECT_TRUE(waitFor([&] { return !(copied = QGuiApplication::clipboard()->text()).isEmpty(); }, 5))
+        << "nothing copied from the message";
+    EXPECT_TRUE(copied.contains(QString::fromUtf8(GetParam().told).replace(QStringLiteral("%1"), queue.name)))
+        << copied.toStdString();
+    QTest::qWait(1500);
+    EXPECT_TRUE(queue.jobsAfter(jobsBefore).empty()) << "printed all the same";
     server.typeLine("");
     EXPECT_TRUE(waitFor([&] { return server.windowTitled(kPrintTitle) == 0; }, 5)) << "the message stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, PrinterTrouble, testing::Values(
+    TroubleCase{"NoDefaultPrinter", [](const QString&) { return RemoveDefaultPrinter(); }, NothingToMend,
+                "既定のプリンターが設定されていません。"},
+    TroubleCase{"UsedOffline", [](const QString& printer) { return UsePrinterOffline(printer, true); },
+                [](const QString& printer) { return UsePrinterOffline(printer, false); },
+                "プリンター「%1」に接続できません。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A Windows program has no console: a start that fails says why in a
+// message box, and the program ends with status 1 once it is answered.
+// Here the platform plug-in is missing from the program's folder; the
+// toolkit would tell that in English first, in a box of its own that holds
+// up the start until it is answered.
+TEST(WindowsStartUp, AFailureIsToldInAMessageBoxAndEndsWithStatusOne)
+{
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(QStringLiteral("program"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), qEnvironmentVariable("ORVANE_WINDOWS_FOLDER"),
+                                                       folder}),
+              0);
+    ASSERT_TRUE(QDir(folder + QStringLiteral("/platforms")).removeRecursively());
+    QProcess program;
+    program.start(QStringLiteral("wine"), {folder + QStringLiteral("/orvane.exe")});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    XServer server;
+    Window box = 0;
+    ASSERT_TRUE(waitFor([&] { return (box = server.windowTitled(QStringLiteral("Orvane"))) != 0; }, 20))
+        << "no message box";
+    QTest::qWait(300);
+    // Without a window manager the keys go to the window under the pointer.
+    RealPointer pointer;
+    pointer.moveTo(server.placeOf(box).center());
+    QTest::qWait(300);
+    // What the box says, as a screen reader reads it.
+    QProcess reader;
+    reader.start(QStringLiteral("wine"), {qEnvironmentVariable("ORVANE_WINDOWS_TEST_PROGRAMS") + QStringLiteral("/window_texts.exe"),
+                                          QStringLiteral("Orvane")});
+    ASSERT_TRUE(reader.waitForFinished(20000));
+    // Its lines end in CR LF, as a Windows program writes them.
+    const QString said = QString::fromUtf8(reader.readAllStandardOutput()).remove(QLatin1Char('\r'));
+    EXPECT_TRUE(said.contains(QStringLiteral("Orvane を起動できません。プログラムのファイルが見つからないか、壊れています。\n"
+                                             "Orvane をインストールし直してください。")))
+        << said.toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running) << "ended before the message was answered";
+    server.typeLine("");
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
 }
 
 TEST_F(WindowsProgram, QuitEndsTheProgramWithStatusZero)

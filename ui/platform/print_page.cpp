@@ -2,9 +2,14 @@
 
 #include <QPainter>
 
+QRect PlaceOnPage(const QRect& page, const QSize& picture)
+{
+    QRect target(QPoint(), picture.scaled(page.size(), Qt::KeepAspectRatio));
+    target.moveCenter(page.center());
+    return target;
+}
+
 void PaintOnPage(QPainter& painter, const QRect& page, const QImage& picture)
 {
-    QRect target(QPoint(), picture.size().scaled(page.size(), Qt::KeepAspectRatio));
-    target.moveCenter(page.center());
-    painter.drawImage(target, picture);
+    painter.drawImage(PlaceOnPage(page, picture.size()), picture);
 }

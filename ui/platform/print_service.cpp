@@ -2,6 +2,8 @@
 // window's thread, its outcome handed back there.
 #include "ui/platform/print_service.h"
 
+#include <QTimer>
+
 #include <mutex>
 #include <thread>
 
@@ -9,12 +11,14 @@ struct PrintService::Running {
     PrintAttempt attempt;
     std::mutex lock;               // held while the outcome is handed over
     PrintService* service = nullptr;  // null once the service is gone
+    std::chrono::milliseconds longestSilence{};
 };
 
-void PrintService::runAside(Work work)
+void PrintService::runAside(Work work, std::chrono::milliseconds longestSilence)
 {
     running_ = std::make_shared<Running>();
     running_->service = this;
+    running_->longestSilence = longestSilence;
     std::thread([running = running_, work = std::move(work)] {
         const PrintOutcome outcome = work(running->attempt);
         const std::lock_guard held(running->lock);
@@ -28,6 +32,22 @@ void PrintService::runAside(Work work)
             emit service->finished(outcome);
         }, Qt::QueuedConnection);
     }).detach();
+    if (longestSilence > std::chrono::milliseconds::zero()) watchSilence();
+}
+
+// Looks a few times a second until the print ends one way or another.
+void PrintService::watchSilence()
+{
+    QTimer::singleShot(std::chrono::milliseconds(200), this, [this, watched = std::weak_ptr(running_)] {
+        const std::shared_ptr<Running> running = watched.lock();
+        if (!running || running != running_) return;
+        if (running->attempt.silence() < running->longestSilence) {
+            watchSilence();
+            return;
+        }
+        cancel();
+        emit finished({PrintProblem::NotAnswering, {}});
+    });
 }
 
 void PrintService::cancel()
@@ -44,4 +64,17 @@ void PrintService::cancel()
 PrintService::~PrintService()
 {
     PrintService::cancel();
+}
+
+PrintServiceAside::PrintServiceAside(QString name, Print print, std::chrono::milliseconds longestSilence,
+                                     QObject* parent)
+    : name_(std::move(name)), print_(print), longestSilence_(longestSilence)
+{
+    setParent(parent);
+}
+
+void PrintServiceAside::print(const QImage& picture)
+{
+    runAside([print = print_, picture](const PrintAttempt& attempt) { return print(picture, attempt); },
+             longestSilence_);
 }

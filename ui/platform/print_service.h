@@ -1,34 +1,18 @@
 #pragma once
 
+#include "ui/platform/print_problem.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class QPainter;
-
-// Why a print did not happen, as the pupil is told it. The texts are the
-// same on every platform (print_messages.cpp); each platform reports the
-// cause its service gives in these terms.
-enum class PrintProblem {
-    None,                 // printed: the job went to the printer
-    NoService,            // the print service is not running
-    NotAnswering,         // the service took the connection but stopped answering
-    NoPrinter,            // no printer is set up at all
-    NoDefaultPrinter,     // printers exist, none is the default
-    NamedPrinterMissing,  // the printer named for this user does not exist
-    Stopped,              // the printer is stopped or paused
-    Refusing,             // the printer's queue refuses new jobs
-    Offline,              // the printer is offline or cannot be reached
-    PaperOut,
-    PrinterError,         // a jam, no toner, an open door and the like
-    DiskFull,             // the print data could not be written for lack of space
-    NotSent,              // the data did not reach the printer
-    JobRefused,           // the service refused the job it was handed
-};
 
 struct PrintOutcome {
     PrintProblem problem = PrintProblem::None;
@@ -39,14 +23,32 @@ struct PrintOutcome {
 // the platform's print service in the texts about the service itself.
 QString Explain(const PrintOutcome& outcome, const QString& service);
 
-// What a print running aside may ask: whether the window gave up on it.
+// What a print running aside may ask, whether the window gave up on it,
+// and tell: that the service answered, on a service whose silence is
+// watched (runAside).
 class PrintAttempt {
 public:
     bool cancelled() const { return cancelled_; }
+    // The service answered; the silence allowed starts anew.
+    void answered() const { lastAnswer_ = Now(); }
+    // What follows waits for the pupil, in a dialog of the service's own,
+    // not for the service: no silence counts until the next answer.
+    void waitForPupil() const { lastAnswer_ = kPupilsTurn; }
 
 private:
     friend class PrintService;
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::rep kPupilsTurn = std::numeric_limits<Clock::rep>::max();
+    static Clock::rep Now() { return Clock::now().time_since_epoch().count(); }
+    // How long the service has been silent.
+    Clock::duration silence() const
+    {
+        const Clock::rep last = lastAnswer_;
+        return last == kPupilsTurn ? Clock::duration::zero() : Clock::duration(Now() - last);
+    }
+
     std::atomic<bool> cancelled_ = false;
+    mutable std::atomic<Clock::rep> lastAnswer_ = Now();
 };
 
 // The print service of the platform; the build picks the implementation
@@ -87,12 +89,37 @@ protected:
     // outcome on this object's thread, unless the print was cancelled or
     // this object is gone by then. The thread is never waited for, so
     // neither a cancel nor the end of the program waits on the service.
-    void runAside(Work work);
+    // With a `longestSilence`, for a service whose calls have no time limit
+    // of their own, a print during which the service has not answered for
+    // that long is given up (the work sees it cancelled) and told as one
+    // the service did not answer.
+    void runAside(Work work, std::chrono::milliseconds longestSilence = {});
 
 private:
     struct Running;
+    void watchSilence();
+
     std::shared_ptr<Running> running_;
 };
 
-// The picture as large as fits in the page's rectangle, centred.
+// A service that does each print as one piece of work on a thread of its
+// own (runAside): the platforms whose services are asked by calls that
+// wait give it their service's name and that work.
+class PrintServiceAside final : public PrintService {
+public:
+    using Print = PrintOutcome (*)(const QImage& picture, const PrintAttempt& attempt);
+
+    PrintServiceAside(QString name, Print print, std::chrono::milliseconds longestSilence, QObject* parent);
+    QString name() const override { return name_; }
+    void print(const QImage& picture) override;
+
+private:
+    const QString name_;
+    const Print print_;
+    const std::chrono::milliseconds longestSilence_;
+};
+
+// Where the picture goes on the page: as large as fits in the page's
+// rectangle, centred.
+QRect PlaceOnPage(const QRect& page, const QSize& picture);
 void PaintOnPage(QPainter& painter, const QRect& page, const QImage& picture);

@@ -232,23 +232,10 @@ PrintOutcome PrintOnCups(const QImage& picture, const PrintAttempt& attempt)
     return SendJob(service, queue, PageAsPdf(picture, paper), attempt);
 }
 
-class CupsPrintService final : public PrintService {
-public:
-    using PrintService::PrintService;
-
-    QString name() const override { return QStringLiteral("CUPS"); }
-
-    void print(const QImage& picture) override
-    {
-        runAside([picture](const PrintAttempt& attempt) { return PrintOnCups(picture, attempt); });
-    }
-};
-
 }  // namespace
 
 PrintService* PrintService::Create(QObject* parent)
 {
-    auto* service = new CupsPrintService;
-    service->setParent(parent);
-    return service;
+    // Every wait is bounded here already, request by request.
+    return new PrintServiceAside(QStringLiteral("CUPS"), PrintOnCups, {}, parent);
 }
