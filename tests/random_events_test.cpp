@@ -10,9 +10,12 @@
 #include "ui/view/overlay_focus_mark.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <iostream>
 #include <random>
+#include <unistd.h>
 #include <sstream>
 
 namespace {
@@ -315,13 +319,47 @@ std::vector<Event> Shrink(std::vector<Event> events)
     return events;
 }
 
-long ResidentKiB()
+long StatusField(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray name = QByteArray(field) + ':';
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(name)) return line.mid(name.size()).trimmed().split(' ').first().toLong();
     return 0;
+}
+
+long ResidentKiB() { return StatusField("VmRSS"); }
+
+// Threads besides the main one that bear its name: those started without a
+// name of their own, as a print's is (the toolkit names its threads).
+int UnnamedThreads()
+{
+    const auto nameOf = [](const QString& task) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        return comm.open(QIODevice::ReadOnly) ? comm.readAll() : QByteArray();
+    };
+    const QByteArray mainName = nameOf(QString::number(getpid()));
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (task != QString::number(getpid()) && nameOf(task) == mainName) ++count;
+    return count;
+}
+
+// A print runs on a thread of its own that nobody waits for; on a busy
+// machine a few may still be asking the print service when the memory is
+// read, holding what they have allocated. Let them end first, so that what
+// is compared is what the program keeps.
+void LetPrintsEnd()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (UnnamedThreads() > 0 && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Bytes handed out by malloc and not freed, chunks of their own included.
@@ -360,11 +398,13 @@ TEST(RandomEvents, EveryInvariantHoldsAfterEveryEvent)
                 break;
             }
             if (i == count / 2) {
+                LetPrintsEnd();
                 halfwayKiB = ResidentKiB();
                 halfwayHeapKiB = HeapInUseKiB();
             }
         }
         if (i == count) {
+            LetPrintsEnd();
             const long growthKiB = ResidentKiB() - halfwayKiB;
             const long heapGrowthKiB = HeapInUseKiB() - halfwayHeapKiB;
             std::cout << "over the second half of the run the heap in use grew by " << heapGrowthKiB
