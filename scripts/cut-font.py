@@ -4,11 +4,12 @@ own: the IPA font licence asks a font made from one of its fonts to carry
 another name. Everything that sets the glyphs' pixels stays as it was: the
 outlines, their hinting, the metrics and the font-wide bounds.
 
-usage: cut-font.py SOURCE.ttf OUTPUT.ttf FAMILY [--text TEXT] [--ascii]
+usage: cut-font.py SOURCE.ttf OUTPUT.ttf FAMILY [--text TEXT]
                    [--literals-of FILE...]
 
---text keeps the glyphs of TEXT, --ascii those of printable ASCII, and
---literals-of those of the string literals in the C++ files named.
+--text keeps the glyphs of TEXT and --literals-of those of the string
+literals in the C++ files named; every cut keeps those of printable ASCII
+and Latin-1 too.
 """
 import argparse
 import re
@@ -22,6 +23,10 @@ LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 # heights and stems by what it measures on these characters (its blue
 # strings and standard characters for Latin and for the CJK ideographs,
 # which it applies to the kana too): a cut without them is hinted otherwise.
+# Fontconfig counts a face as Latin only where it covers these, and Qt
+# loads a face that is not Latin once for each script of a text, not once.
+LATIN = "".join(map(chr, [*range(0x20, 0x7F), *range(0xA0, 0x100)]))
+
 AUTOHINTER = (
     "THEZOCQSHEZLOCUSfijkdbhxzroescpqgjyoO0"
     "他们你來們到和地对對就席我时時會来為能舰說说这這齊军同已愿既星是景民照现現理用置要軍那配里開雷露面顾"
@@ -44,7 +49,7 @@ def cut(source, output, family, text):
     options.layout_features = ["*"]
     options.recalc_bounds = False
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=text + AUTOHINTER)
+    subsetter.populate(text=text + LATIN + AUTOHINTER)
     subsetter.subset(font)
     names = {1: family, 3: family, 4: family, 6: family.replace(" ", ""), 16: family}
     for record in font["name"].names:
@@ -59,12 +64,9 @@ def main():
     parser.add_argument("output")
     parser.add_argument("family")
     parser.add_argument("--text", default="")
-    parser.add_argument("--ascii", action="store_true")
     parser.add_argument("--literals-of", nargs="*", default=[])
     args = parser.parse_args()
     text = args.text + "".join(literals_of(path) for path in args.literals_of)
-    if args.ascii:
-        text += "".join(map(chr, range(0x20, 0x7F)))
 
     cut(args.source, args.output, args.family, text)
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -20,22 +21,22 @@ void RegisterBuiltInFonts()
         QFontDatabase::addApplicationFont(folder.filePath(file));
 }
 
-bool Present(const QString& family)
-{
-    if (QFontDatabase::hasFamily(family)) return true;
-    const QStringList substitutes = QFont::substitutes(family);
-    return std::any_of(substitutes.cbegin(), substitutes.cend(),
-                       [](const QString& substitute) { return QFontDatabase::hasFamily(substitute); });
-}
-
 // Only the families this system has, in their order: for each family it
-// lacks, fontconfig would search its fallbacks again for every face.
-QStringList PresentOf(const QStringList& families)
+// lacks, fontconfig would search its fallbacks again for every face. The
+// names are looked up in the list of families: QFontDatabase::hasFamily
+// would ask fontconfig's substitution rules about each, which costs about
+// as much as loading a face.
+QStringList PresentOf(const QStringList& families, const QStringList& here)
 {
-    QStringList present;
-    for (const QString& family : families)
-        if (Present(family)) present << family;
-    return present.isEmpty() ? families : present;
+    auto present = [&](const QString& family) {
+        if (here.contains(family, Qt::CaseInsensitive)) return true;
+        const QStringList substitutes = QFont::substitutes(family);
+        return std::any_of(substitutes.cbegin(), substitutes.cend(),
+                           [&](const QString& substitute) { return here.contains(substitute, Qt::CaseInsensitive); });
+    };
+    QStringList kept;
+    std::copy_if(families.cbegin(), families.cend(), std::back_inserter(kept), present);
+    return kept.isEmpty() ? families : kept;
 }
 
 struct Families {
@@ -46,14 +47,18 @@ const Families& FamiliesHere()
 {
     static const Families families = [] {
         RegisterBuiltInFonts();
+        const QStringList here = QFontDatabase::families();
         const QString gothic = QStringLiteral("Orvane Window Gothic");
         return Families{
             PresentOf({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), gothic,
-                       QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}),
+                       QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")},
+                      here),
             PresentOf({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("MS PMincho"), QStringLiteral("Orvane Letters"),
-                       QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")}),
+                       QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")},
+                      here),
             PresentOf({QStringLiteral("MS UI Gothic"), gothic, QStringLiteral("IPAPGothic"),
-                       QStringLiteral("IPAGothic")}),
+                       QStringLiteral("IPAGothic")},
+                      here),
         };
     }();
     return families;
