@@ -5,11 +5,12 @@ another name. Everything that sets the glyphs' pixels stays as it was: the
 outlines, their hinting, the metrics and the font-wide bounds.
 
 usage: cut-font.py SOURCE.ttf OUTPUT.ttf FAMILY [--text TEXT]
-                   [--literals-of FILE...]
+                   [--literals-of FILE...] [--text-only]
 
 --text keeps the glyphs of TEXT and --literals-of those of the string
-literals in the C++ files named; every cut keeps those of printable ASCII
-and Latin-1 too.
+literals in the C++ files named; a cut keeps those of printable ASCII and
+Latin-1 too, and the characters that set the hinting, unless --text-only
+is given (the page's letters, for which the download counts more).
 """
 import argparse
 import re
@@ -40,7 +41,7 @@ def literals_of(path):
         return "".join(LITERAL.findall(source.read()))
 
 
-def cut(source, output, family, text):
+def cut(source, output, family, text, text_only=False):
     # The source's bounds are kept: Qt takes a face's largest glyph from them.
     font = TTFont(source, recalcBBoxes=False, recalcTimestamp=False)
     options = subset.Options()
@@ -49,7 +50,7 @@ def cut(source, output, family, text):
     options.layout_features = ["*"]
     options.recalc_bounds = False
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=text + LATIN + AUTOHINTER)
+    subsetter.populate(text=text if text_only else text + LATIN + AUTOHINTER)
     subsetter.subset(font)
     names = {1: family, 3: family, 4: family, 6: family.replace(" ", ""), 16: family}
     for record in font["name"].names:
@@ -65,10 +66,11 @@ def main():
     parser.add_argument("family")
     parser.add_argument("--text", default="")
     parser.add_argument("--literals-of", nargs="*", default=[])
+    parser.add_argument("--text-only", action="store_true")
     args = parser.parse_args()
     text = args.text + "".join(literals_of(path) for path in args.literals_of)
 
-    cut(args.source, args.output, args.family, text)
+    cut(args.source, args.output, args.family, text, args.text_only)
 
 
 if __name__ == "__main__":
