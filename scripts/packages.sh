@@ -7,10 +7,11 @@ BUILD_PACKAGES=(
   libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   qt6-translations-l10n
+  python3-fonttools
 )
 WEB_PACKAGES=(
   emscripten node-acorn ninja-build dpkg-dev perl
-  python3-fonttools librsvg2-bin
+  librsvg2-bin
 )
 TEST_PACKAGES=(
   qt6-base-private-dev desktop-file-utils appstream dpkg-dev

@@ -30,7 +30,8 @@ done
 # The window's Gothic face whole, as the pupil may type any name; of the
 # Mincho face only the nine letters.
 cp /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$page/fonts/ipagp.ttf"
-/usr/bin/python3 scripts/letter-font.py /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf "$page/fonts/letters.ttf"
+/usr/bin/python3 scripts/cut-font.py /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf "$page/fonts/letters.ttf" "Orvane Letters" \
+  --text ＡＢＣDＥＦＧＰＱ --text-only
 cp web/fonts-README.txt "$page/fonts/README.txt"
 zcat -f /usr/share/doc/fonts-ipafont-gothic/copyright >"$page/fonts/LICENSE.txt"
 

@@ -1,6 +1,8 @@
 #include "window_fixture.h"
 
 #include <QButtonGroup>
+#include <QFontInfo>
+#include <QPainter>
 #include <QStyleOptionButton>
 
 #include <algorithm>
@@ -59,8 +61,9 @@ TEST_F(WindowLayout, LabelsHaveTheirLayoutBoxesUnderTheFallbackFonts)
     const int letterWidths[] = {24, 22, 23, 21, 22, 21, 24, 21, 25};
     for (auto [i, letter] : f().Label2) EXPECT_EQ(letter->box().size(), QSizeF(letterWidths[i], 29)) << i;
     EXPECT_EQ(f().Label7->box(), QRectF(8, 8, 4, 12));
-    EXPECT_EQ(QFontInfo(f().Label1->font()).family(), "IPAPGothic");
-    EXPECT_EQ(QFontInfo(f().Label2(0)->font()).family(), "IPAPMincho");
+    // The build's cuts of IPAPGothic and IPAPMincho.
+    EXPECT_EQ(QFontInfo(f().Label1->font()).family(), "Orvane Window Gothic");
+    EXPECT_EQ(QFontInfo(f().Label2(0)->font()).family(), "Orvane Letters");
 }
 
 // Labels sized to their text still grow with it, as the design face sets
@@ -77,11 +80,15 @@ TEST_F(WindowLayout, LabelsSizedToTheirTextGrowWithIt)
     EXPECT_EQ(f().Label7->box().size(), QSizeF(48, 12));  // four full-width characters
 }
 
+// This system has none of the design faces (design_face_test.cpp gives it
+// one): the window asks for the cuts of the free faces, then the full ones.
 TEST_F(WindowLayout, FontsAreAskedForByNameWithFreeFallbacksInPixels)
 {
     const QFont heading = f().Label1->font();
-    EXPECT_EQ(heading.families().first(), "ＭＳ Ｐゴシック");
-    EXPECT_TRUE(heading.families().contains("IPAPGothic"));
+    const QStringList gothic = {"Orvane Window Gothic", "IPAPGothic", "IPAGothic"};
+    EXPECT_EQ(heading.families(), gothic);
+    EXPECT_EQ(f().Label7->font().families(), gothic);
+    EXPECT_EQ(f().Command1->font().families(), gothic);
     EXPECT_EQ(heading.pixelSize(), 29);
     EXPECT_TRUE(heading.bold());
     EXPECT_EQ(f().Label5(0)->font().pixelSize(), 48);
@@ -89,9 +96,47 @@ TEST_F(WindowLayout, FontsAreAskedForByNameWithFreeFallbacksInPixels)
     EXPECT_EQ(f().Label6(0)->font().pixelSize(), 24);
     EXPECT_EQ(f().Command1->font().pixelSize(), 16);
     EXPECT_EQ(f().Check1(0)->font().pixelSize(), 12);
-    EXPECT_EQ(f().Label2(0)->font().families().first(), "ＭＳ Ｐ明朝");
-    EXPECT_TRUE(f().Label2(0)->font().families().contains("IPAPMincho"));
-    EXPECT_EQ(QFontInfo(f().Label2(0)->font()).family(), "IPAPMincho");
+    EXPECT_EQ(f().Label2(0)->font().families(), QStringList({"Orvane Letters", "IPAPMincho", "IPAMincho"}));
+}
+
+// Text the cuts hold and text they lack (a pupil's name) is drawn pixel for
+// pixel as the full faces draw it, in every face, size and stretch the
+// window sets text in: the cuts keep the outlines, their hinting and the
+// metrics, and the characters by which the renderer measures a face.
+TEST_F(WindowLayout, TheCutFacesDrawAsTheFullFaces)
+{
+    std::vector<std::pair<QFont, QString>> faces;
+    for (QLabel* label : f().findChildren<QLabel*>()) faces.emplace_back(label->font(), label->text());
+    for (QAbstractButton* control : f().findChildren<QAbstractButton*>())
+        faces.emplace_back(control->font(), control->text());
+    for (auto [i, letter] : f().Label2) faces.emplace_back(letter->font(), letter->text());
+    faces.emplace_back(f().Label7->font(), QString());
+    const QString others = QStringLiteral(" 0123456789° 名前：Yamada 山田 花子 鷗外 Ｔａｒｏ ÅÉ");
+    auto drawn = [](const QFont& font, const QString& text) {
+        QImage image(QFontMetrics(font).horizontalAdvance(text) + 40, 2 * QFontMetrics(font).height(),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(20, QFontMetrics(font).height()), text);
+        return image;
+    };
+    for (const auto& [font, caption] : faces) {
+        const QString full = font.families().first() == "Orvane Letters" ? "IPAPMincho" : "IPAPGothic";
+        ASSERT_EQ(QFontInfo(font).family(), font.families().first()) << caption.toStdString();
+        QFont whole = font;
+        whole.setFamilies({full});
+        ASSERT_EQ(QFontInfo(whole).family(), full);
+        for (const QString& text : {caption, others}) {
+            if (text.isEmpty()) continue;
+            const QImage cut = drawn(font, text);
+            EXPECT_TRUE(cut == drawn(whole, text)) << text.toStdString() << " in " << font.toString().toStdString();
+            QImage blank(cut.size(), cut.format());
+            blank.fill(Qt::white);
+            EXPECT_TRUE(cut != blank) << "no ink for " << text.toStdString();
+        }
+    }
 }
 
 TEST_F(WindowLayout, ResizingMovesNothing)

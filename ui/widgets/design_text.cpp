@@ -31,6 +31,13 @@ QRect InkOf(const QFont& font, const QString& text)
     return ink.translated(-margin, -2 * margin);
 }
 
+// A face at 100 % is the face as it is, which the window has loaded for its
+// measure already; asked for by that stretch, Qt would load it once more.
+void SetStretch(QFont& font, int stretch)
+{
+    font.setStretch(stretch == 100 ? int(QFont::AnyStretch) : stretch);
+}
+
 }  // namespace
 
 DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
@@ -42,10 +49,10 @@ DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
     QRect ink;
     if (advance > 0) {
         int stretch = std::clamp(int(std::lround(100 * box.width() / advance)), 1, 4000);
-        font_.setStretch(stretch);
+        SetStretch(font_, stretch);
         ink = InkOf(font_, caption);
         while (stretch > 1 && ink.width() > box.width()) {
-            font_.setStretch(--stretch);
+            SetStretch(font_, --stretch);
             ink = InkOf(font_, caption);
         }
     } else {

@@ -1,8 +1,68 @@
 #include "ui/widgets/fonts.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
+
+// Where the build puts the cuts of the free faces that hold the glyphs of the
+// window's own texts (a desktop without the design faces then reads no more
+// than those glyphs); the full faces stand behind them for any other text.
+const QString kBuiltInFonts = QStringLiteral(":/fonts");
+
+void RegisterBuiltInFonts()
+{
+    const QDir folder(kBuiltInFonts);
+    for (const QString& file : folder.entryList(QDir::Files, QDir::Name))
+        QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+
+// Only the families this system has, in their order: for each family it
+// lacks, fontconfig would search its fallbacks again for every face. The
+// names are looked up in the list of families: QFontDatabase::hasFamily
+// would ask fontconfig's substitution rules about each, which costs about
+// as much as loading a face.
+QStringList PresentOf(const QStringList& families, const QStringList& here)
+{
+    auto present = [&](const QString& family) {
+        if (here.contains(family, Qt::CaseInsensitive)) return true;
+        const QStringList substitutes = QFont::substitutes(family);
+        return std::any_of(substitutes.cbegin(), substitutes.cend(),
+                           [&](const QString& substitute) { return here.contains(substitute, Qt::CaseInsensitive); });
+    };
+    QStringList kept;
+    std::copy_if(families.cbegin(), families.cend(), std::back_inserter(kept), present);
+    return kept.isEmpty() ? families : kept;
+}
+
+struct Families {
+    QStringList gothic, mincho, ui;
+};
+
+const Families& FamiliesHere()
+{
+    static const Families families = [] {
+        RegisterBuiltInFonts();
+        const QStringList here = QFontDatabase::families();
+        const QString gothic = QStringLiteral("Orvane Window Gothic");
+        return Families{
+            PresentOf({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), gothic,
+                       QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")},
+                      here),
+            PresentOf({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("MS PMincho"), QStringLiteral("Orvane Letters"),
+                       QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")},
+                      here),
+            PresentOf({QStringLiteral("MS UI Gothic"), gothic, QStringLiteral("IPAPGothic"),
+                       QStringLiteral("IPAGothic")},
+                      here),
+        };
+    }();
+    return families;
+}
 
 QFont FontOf(const QStringList& families, int pixelSize, bool bold)
 {
@@ -18,22 +78,17 @@ QFont FontOf(const QStringList& families, int pixelSize, bool bold)
 
 QFont GothicFont(int pixelSize, bool bold)
 {
-    return FontOf({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                   QStringLiteral("IPAGothic")},
-                  pixelSize, bold);
+    return FontOf(FamiliesHere().gothic, pixelSize, bold);
 }
 
 QFont MinchoFont(int pixelSize, bool bold)
 {
-    return FontOf({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho"),
-                   QStringLiteral("IPAMincho")},
-                  pixelSize, bold);
+    return FontOf(FamiliesHere().mincho, pixelSize, bold);
 }
 
 QFont DefaultUiFont()
 {
-    return FontOf({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}, 12,
-                  false);
+    return FontOf(FamiliesHere().ui, 12, false);
 }
 
 QFont PageDialogFont()
