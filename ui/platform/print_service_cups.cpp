@@ -85,8 +85,8 @@ class Connection {
 public:
     explicit Connection(const PrintAttempt& attempt, bool evenIfCancelled = false)
         : attempt_(attempt), evenIfCancelled_(evenIfCancelled),
-          http_(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1, kConnectTimeoutMs,
-                             nullptr))
+          http_(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
+                                  kConnectTimeoutMs, nullptr))
     {
         if (http_) cups.httpSetTimeout(http_, kLookSeconds, &Connection::KeepWaiting, this);
     }
@@ -137,7 +137,7 @@ ipp_t* Request(ipp_op_t operation, const QByteArray& printer = QByteArray())
     if (!printer.isEmpty()) {
         char uri[HTTP_MAX_URI];
         cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(),
-                         "/printers/%s", printer.constData());
+                              "/printers/%s", printer.constData());
         cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     }
     return request;
@@ -255,10 +255,12 @@ PrintOutcome SendJob(Connection& service, const QByteArray& queue, const QByteAr
     const int job = cups.cupsCreateJob(service.ask(), queue.constData(), kTitle, 0, nullptr);
     if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
     if (job == 0) return Problem(Refusal(cups.cupsLastError()), name);
-    bool sent = cups.cupsStartDocument(service.ask(), queue.constData(), job, kTitle, CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    bool sent = cups.cupsStartDocument(service.ask(), queue.constData(), job, kTitle, CUPS_FORMAT_PDF, 1)
+        == HTTP_STATUS_CONTINUE;
     constexpr qsizetype kPiece = 64 * 1024;
     for (qsizetype at = 0; sent && at < pdf.size() && !attempt.cancelled(); at += kPiece)
-        sent = cups.cupsWriteRequestData(service.ask(), pdf.constData() + at, size_t(std::min(kPiece, pdf.size() - at)))
+        sent = cups.cupsWriteRequestData(service.ask(), pdf.constData() + at,
+                                         size_t(std::min(kPiece, pdf.size() - at)))
             == HTTP_STATUS_CONTINUE;
     const ipp_status_t answer = sent && !attempt.cancelled() ? cups.cupsFinishDocument(service.ask(), queue.constData())
                                                              : IPP_STATUS_ERROR_INTERNAL;
