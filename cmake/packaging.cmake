@@ -1,9 +1,9 @@
 # The Debian package built by `cmake --build build --target package` (or
 # `cpack --config build/CPackConfig.cmake`): the installed program with its
 # desktop files under /usr. dpkg-shlibdeps finds the libraries the program
-# links (Qt, libcups, the C++ runtime); the fonts it asks for by name and
-# Qt's Japanese translations, which it loads at start, come on top, as
-# nothing links them.
+# links (Qt, the C++ runtime); libcups, which it loads at the first print,
+# the fonts it asks for by name and Qt's Japanese translations, which it
+# loads at start, come on top, as nothing links them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VENDOR Tellimo)
@@ -21,5 +21,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n")
 include(CPack)

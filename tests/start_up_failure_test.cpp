@@ -36,14 +36,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, WithoutAScreen, testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef __SANITIZE_ADDRESS__
-// Under a range of limits on its memory the program either opens its
-// window or says that memory is short and ends with status 1: it never
-// crashes, aborts or hangs. Below some limit the system cannot even load
-// the program's libraries; those limits say nothing about the program.
+// Under every limit on its memory in a range, in steps of 1 MiB, the
+// program either opens its window or says that memory is short and ends
+// with status 1: it never crashes (not even into the handler that tells a
+// crash), aborts or hangs. Below some limit the system cannot even load the
+// program's libraries; those limits say nothing about the program.
 TEST(UnderAMemoryLimit, TheProgramStartsOrSaysWhyNot)
 {
     int toldShort = 0, started = 0;
-    for (int mebibytes = 80; mebibytes <= 160; mebibytes += 5) {
+    for (int mebibytes = 80; mebibytes <= 170; ++mebibytes) {
         QProcess program;
         program.start(QStringLiteral("prlimit"), {QStringLiteral("--as=%1").arg(mebibytes * 1024 * 1024),
                                                    qEnvironmentVariable("ORVANE_PROGRAM")});
@@ -62,7 +63,7 @@ TEST(UnderAMemoryLimit, TheProgramStartsOrSaysWhyNot)
             continue;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << mebibytes << " MiB";
         EXPECT_EQ(program.exitCode(), 1) << mebibytes << " MiB: " << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("メモリーが足り"))) << mebibytes << " MiB: " << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("メモリーが足りません。"))) << mebibytes << " MiB: " << told.toStdString();
         ++toldShort;
     }
     // The range covers both sides of the limit the program needs.

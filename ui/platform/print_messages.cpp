@@ -12,6 +12,10 @@ QString Explain(const PrintOutcome& outcome, const QString& service)
         return QStringLiteral("印刷サービス（%1）が動いていません。\n"
                               "印刷サービスを起動してから、もう一度印刷してください。")
             .arg(service);
+    case PrintProblem::NoPrintLibrary:
+        return QStringLiteral("印刷サービス（%1）を使うためのファイルが見つからないか、壊れています。\n"
+                              "印刷サービスをインストールし直してから、もう一度印刷してください。")
+            .arg(service);
     case PrintProblem::NotAnswering:
         return QStringLiteral("印刷サービス（%1）が応答しません。\n"
                               "しばらくしてから、もう一度印刷してください。")

@@ -6,6 +6,7 @@
 enum class PrintProblem {
     None,                 // printed: the job went to the printer
     NoService,            // the print service is not running
+    NoPrintLibrary,       // the library through which the service is asked is missing or broken
     NotAnswering,         // the service took the connection but stopped answering
     NoPrinter,            // no printer is set up at all
     NoDefaultPrinter,     // printers exist, none is the default

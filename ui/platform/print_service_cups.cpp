@@ -3,11 +3,16 @@
 // any bound on the wait, and it cannot tell a stopped queue, a missing
 // default or what the service answered to the job. So the page is written
 // as a PDF in memory and handed over here, every wait bounded.
+//
+// libcups is loaded at the first print, not linked: it brings some twenty
+// libraries of its own (TLS, Kerberos, service discovery), megabytes of
+// memory and a slower start for every lesson, and most lessons never print.
 #include "ui/platform/print_service.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,8 +21,54 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace {
+
+// The functions of libcups used here, by their own names and types.
+#define ORVANE_CUPS_FUNCTIONS(F)                                                                                 \
+    F(cupsServer) F(ippPort) F(cupsEncryption) F(httpConnect2) F(httpSetTimeout) F(httpClose) F(ippNewRequest)   \
+    F(ippDelete) F(httpAssembleURIf) F(ippAddString) F(ippAddStrings) F(ippFindAttribute) F(ippGetString)        \
+    F(ippGetInteger) F(ippGetBoolean) F(cupsDoRequest) F(cupsLastError) F(pwgMediaForPWG) F(cupsCreateJob)       \
+    F(cupsStartDocument) F(cupsWriteRequestData) F(cupsFinishDocument) F(cupsCancelJob2)
+
+struct Cups {
+#define ORVANE_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    ORVANE_CUPS_FUNCTIONS(ORVANE_CUPS_POINTER)
+#undef ORVANE_CUPS_POINTER
+};
+
+// Filled once by LoadCups, under its lock, and never changed after: every
+// print takes that lock before it calls through here.
+Cups cups;
+
+// Loads libcups at the first call; false while it cannot be loaded or lacks
+// a function used here. A failed load is tried again at the next print, so
+// that a library installed meanwhile serves.
+bool LoadCups()
+{
+    static std::mutex loading;
+    static bool loaded = false;
+    const std::lock_guard lock(loading);
+    if (loaded) return true;
+    // Never unloaded: a print given up on may still be running in it.
+    QLibrary library(QStringLiteral("cups"), 2);
+    if (!library.load()) return false;
+    Cups found;
+    bool all = true;
+#define ORVANE_CUPS_RESOLVE(name)                                                                                \
+    found.name = reinterpret_cast<decltype(found.name)>(library.resolve(#name));                                 \
+    all = all && found.name;
+    ORVANE_CUPS_FUNCTIONS(ORVANE_CUPS_RESOLVE)
+#undef ORVANE_CUPS_RESOLVE
+    if (!all) {
+        library.unload();
+        return false;
+    }
+    cups = found;
+    loaded = true;
+    return true;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,14 +85,14 @@ class Connection {
 public:
     explicit Connection(const PrintAttempt& attempt, bool evenIfCancelled = false)
         : attempt_(attempt), evenIfCancelled_(evenIfCancelled),
-          http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
-                             nullptr))
+          http_(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
+                                  kConnectTimeoutMs, nullptr))
     {
-        if (http_) httpSetTimeout(http_, kLookSeconds, &Connection::KeepWaiting, this);
+        if (http_) cups.httpSetTimeout(http_, kLookSeconds, &Connection::KeepWaiting, this);
     }
     ~Connection()
     {
-        if (http_) httpClose(http_);
+        if (http_) cups.httpClose(http_);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -76,26 +127,26 @@ private:
 // Requests are made here rather than with cupsGetNamedDest and its kind:
 // those fall back on connections of their own, on which a wait has no end.
 struct FreeIpp {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+    void operator()(ipp_t* ipp) const { cups.ippDelete(ipp); }
 };
 using Answer = std::unique_ptr<ipp_t, FreeIpp>;
 
 ipp_t* Request(ipp_op_t operation, const QByteArray& printer = QByteArray())
 {
-    ipp_t* request = ippNewRequest(operation);
+    ipp_t* request = cups.ippNewRequest(operation);
     if (!printer.isEmpty()) {
         char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                         "/printers/%s", printer.constData());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(),
+                              "/printers/%s", printer.constData());
+        cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     }
     return request;
 }
 
 QByteArray Text(ipp_t* answer, const char* attribute)
 {
-    ipp_attribute_t* found = answer ? ippFindAttribute(answer, attribute, IPP_TAG_ZERO) : nullptr;
-    return found ? QByteArray(ippGetString(found, 0, nullptr)) : QByteArray();
+    ipp_attribute_t* found = answer ? cups.ippFindAttribute(answer, attribute, IPP_TAG_ZERO) : nullptr;
+    return found ? QByteArray(cups.ippGetString(found, 0, nullptr)) : QByteArray();
 }
 
 // A "Default queue[/instance]" line of this user's lpoptions file, or else
@@ -138,33 +189,33 @@ PrintOutcome FindPrinter(Connection& service, QByteArray& queue, QPageSize& pape
     queue = NamedPrinter().split('/').first();
     const bool named = !queue.isEmpty();
     if (!named) {
-        const Answer fallback(cupsDoRequest(service.ask(), Request(IPP_OP_CUPS_GET_DEFAULT), "/"));
+        const Answer fallback(cups.cupsDoRequest(service.ask(), Request(IPP_OP_CUPS_GET_DEFAULT), "/"));
         if (service.stalled()) return Problem(PrintProblem::NotAnswering);
         queue = Text(fallback.get(), "printer-name");
     }
     if (queue.isEmpty()) {
-        const Answer printers(cupsDoRequest(service.ask(), Request(IPP_OP_CUPS_GET_PRINTERS), "/"));
+        const Answer printers(cups.cupsDoRequest(service.ask(), Request(IPP_OP_CUPS_GET_PRINTERS), "/"));
         if (service.stalled()) return Problem(PrintProblem::NotAnswering);
-        const bool any = printers && ippFindAttribute(printers.get(), "printer-name", IPP_TAG_NAME);
+        const bool any = printers && cups.ippFindAttribute(printers.get(), "printer-name", IPP_TAG_NAME);
         return Problem(any ? PrintProblem::NoDefaultPrinter : PrintProblem::NoPrinter);
     }
     const QString name = QString::fromUtf8(queue);
     ipp_t* request = Request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
     static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs", "media-default"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-    const Answer printer(cupsDoRequest(service.ask(), request, "/"));
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    const Answer printer(cups.cupsDoRequest(service.ask(), request, "/"));
     if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
-    if (!printer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return Problem(cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+    if (!printer || cups.cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return Problem(cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
                            ? (named ? PrintProblem::NamedPrinterMissing : PrintProblem::NoDefaultPrinter)
                            : PrintProblem::NotAnswering,
                        name);
-    ipp_attribute_t* state = ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM);
-    if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) return Problem(PrintProblem::Stopped, name);
-    ipp_attribute_t* accepting = ippFindAttribute(printer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-    if (accepting && !ippGetBoolean(accepting, 0)) return Problem(PrintProblem::Refusing, name);
+    ipp_attribute_t* state = cups.ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM);
+    if (state && cups.ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) return Problem(PrintProblem::Stopped, name);
+    ipp_attribute_t* accepting = cups.ippFindAttribute(printer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (accepting && !cups.ippGetBoolean(accepting, 0)) return Problem(PrintProblem::Refusing, name);
     // A4 when the printer does not say.
-    const pwg_media_t* media = pwgMediaForPWG(Text(printer.get(), "media-default").constData());
+    const pwg_media_t* media = cups.pwgMediaForPWG(Text(printer.get(), "media-default").constData());
     paper = media && media->width > 0 && media->length > 0
         ? QPageSize(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter)
         : QPageSize(QPageSize::A4);
@@ -201,21 +252,23 @@ PrintOutcome SendJob(Connection& service, const QByteArray& queue, const QByteAr
                      const PrintAttempt& attempt)
 {
     const QString name = QString::fromUtf8(queue);
-    const int job = cupsCreateJob(service.ask(), queue.constData(), kTitle, 0, nullptr);
+    const int job = cups.cupsCreateJob(service.ask(), queue.constData(), kTitle, 0, nullptr);
     if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
-    if (job == 0) return Problem(Refusal(cupsLastError()), name);
-    bool sent = cupsStartDocument(service.ask(), queue.constData(), job, kTitle, CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    if (job == 0) return Problem(Refusal(cups.cupsLastError()), name);
+    bool sent = cups.cupsStartDocument(service.ask(), queue.constData(), job, kTitle, CUPS_FORMAT_PDF, 1)
+        == HTTP_STATUS_CONTINUE;
     constexpr qsizetype kPiece = 64 * 1024;
     for (qsizetype at = 0; sent && at < pdf.size() && !attempt.cancelled(); at += kPiece)
-        sent = cupsWriteRequestData(service.ask(), pdf.constData() + at, size_t(std::min(kPiece, pdf.size() - at)))
+        sent = cups.cupsWriteRequestData(service.ask(), pdf.constData() + at,
+                                         size_t(std::min(kPiece, pdf.size() - at)))
             == HTTP_STATUS_CONTINUE;
-    const ipp_status_t answer = sent && !attempt.cancelled() ? cupsFinishDocument(service.ask(), queue.constData())
+    const ipp_status_t answer = sent && !attempt.cancelled() ? cups.cupsFinishDocument(service.ask(), queue.constData())
                                                              : IPP_STATUS_ERROR_INTERNAL;
     if (answer <= IPP_STATUS_OK_EVENTS_COMPLETE) return Problem(PrintProblem::None, name);
     // A job of which not all arrived is withdrawn, on a connection of its
     // own, as this one may be stuck in the middle of the document.
     Connection withdrawal(attempt, true);
-    if (withdrawal.connected()) cupsCancelJob2(withdrawal.ask(), queue.constData(), job, 0);
+    if (withdrawal.connected()) cups.cupsCancelJob2(withdrawal.ask(), queue.constData(), job, 0);
     if (service.stalled()) return Problem(PrintProblem::NotAnswering, name);
     if (!sent) return Problem(PrintProblem::NotSent, name);
     return Problem(Refusal(answer), name);
@@ -223,6 +276,7 @@ PrintOutcome SendJob(Connection& service, const QByteArray& queue, const QByteAr
 
 PrintOutcome PrintOnCups(const QImage& picture, const PrintAttempt& attempt)
 {
+    if (!LoadCups()) return Problem(PrintProblem::NoPrintLibrary);
     Connection service(attempt);
     if (!service.connected()) return Problem(PrintProblem::NoService);
     QByteArray queue;
