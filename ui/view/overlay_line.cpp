@@ -2,9 +2,9 @@
 
 #include "drawing/drawing_surface.h"
 #include "geometry/clip.h"
+#include "ui/view/direct_paint.h"
 #include "ui/view/round_line.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,50 +27,6 @@ bool VisiblePart(const OverlayLine& line, double& x1, double& y1, double& x2, do
     if (!std::isfinite(x1 + y1 + x2 + y2)) return false;
     return ClipSegmentToBox(x1, y1, x2, y2, -kMargin, -kMargin,
                             DrawingSurface::kWidth + kMargin, DrawingSurface::kHeight + kMargin);
-}
-
-// The image the painter paints into, when the line's pixels can be written
-// there directly: opaque pixels of 32 bits, nothing between the painter and
-// the image but its clip to the repainted part.
-QImage* DirectTarget(QPainter& painter)
-{
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping() || painter.opacity() != 1
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    auto* image = dynamic_cast<QImage*>(engine->paintDevice());
-    if (!image || !image->isDetached()) return nullptr;
-    switch (image->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: return image;
-    default: return nullptr;
-    }
-}
-
-// Writes the line's pixels row by row into the repainted part of the image,
-// `offset` being where the area's origin lies in it.
-void FillDirectly(QImage& image, QPoint offset, const QRegion& repainted, const RoundLine& line, QRgb colour)
-{
-    const QRect rows = QRect(QPoint(line.left(), line.top()), QPoint(line.right(), line.bottom())).translated(offset)
-                       & image.rect();
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    auto fill = [&](const QRect& part) {
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            const auto [first, last] = line.row(y - offset.y());
-            const int from = std::max(first + offset.x(), part.left()), to = std::min(last + offset.x(), part.right());
-            if (from <= to) std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + from, to - from + 1, colour);
-        }
-    };
-    if (repainted.isEmpty()) {
-        fill(rows);
-        return;
-    }
-    for (const QRect& rect : repainted) {
-        const QRect part = rect & rows;
-        if (!part.isEmpty()) fill(part);
-    }
 }
 
 }  // namespace
@@ -114,17 +70,26 @@ void OverlayLine::paint(QPainter& painter) const
 {
     double x1, y1, x2, y2;
     if (!VisiblePart(*this, x1, y1, x2, y2) || (x1 == x2 && y1 == y2)) return;
-    const QTransform& transform = painter.deviceTransform();
-    const QPoint offset(int(transform.dx()), int(transform.dy()));
-    if (width_ < 2 || transform.type() > QTransform::TxTranslate || offset != QPointF(transform.dx(), transform.dy())
-        || qAlpha(colour_) != 255) {
-        painter.setPen(QPen(QColor(colour_), width_, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    const RoundLine line(x1, y1, x2, y2, width_);
+    const DirectTarget target = width_ >= 2 && qAlpha(colour_) == 255 ? DirectTargetOf(painter) : DirectTarget();
+    if (target.image) {
+        uchar* const bits = target.image->bits();
+        const qsizetype stride = target.image->bytesPerLine();
+        const QRect box(QPoint(line.left(), line.top()), QPoint(line.right(), line.bottom()));
+        ForEachRepaintedPart(target, box, [&](const QRect& part) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                const auto [first, last] = line.row(y - target.offset.y());
+                const int from = std::max(first + target.offset.x(), part.left());
+                const int to = std::min(last + target.offset.x(), part.right());
+                if (from <= to) std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + from, to - from + 1, colour_);
+            }
+        });
         return;
     }
-    const RoundLine line(x1, y1, x2, y2, width_);
-    if (QImage* image = DirectTarget(painter)) {
-        FillDirectly(*image, offset, painter.paintEngine()->systemClip(), line, colour_);
+    const QTransform& transform = painter.deviceTransform();
+    if (width_ < 2 || transform.type() > QTransform::TxTranslate || qAlpha(colour_) != 255) {
+        painter.setPen(QPen(QColor(colour_), width_, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
         return;
     }
     // Any other device, or a painter clipped by its user: the same rows, as
