@@ -1,10 +1,12 @@
 #include "ui/view/overlay_label.h"
 
 #include "geometry/point.h"
+#include "ui/view/direct_paint.h"
 
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -44,6 +46,7 @@ void OverlayLabel::setText(const QString& text)
         size_ = QSizeF(design_.boxOf(shownText_));
         textLeft_ = design_.textLeft(shownText_, int(size_.width()));
         inksInside_ = design_.inksInside(shownText_, int(size_.width()));
+        ink_ = QImage();
     });
 }
 
@@ -53,10 +56,34 @@ void OverlayLabel::move(float left, float top)
     changeVisibly([&] { position_ = QPointF(left, top); });
 }
 
+// Where the painter's pixels can be written directly, the box is painted
+// once into an image of the same format and copied from there at every
+// repaint: laying the glyphs out and blending them costs several times
+// the copy, and a drag repaints the letters at every step. The box's
+// corner lies on whole pixels, so the copy is what painting the box there
+// gives.
 void OverlayLabel::paint(QPainter& painter) const
 {
     if (footprint().isEmpty()) return;
-    paintBox(painter, QPoint(int(std::nearbyint(position_.x())), int(std::nearbyint(position_.y()))));
+    const QPoint topLeft(int(std::nearbyint(position_.x())), int(std::nearbyint(position_.y())));
+    const DirectTarget target = DirectTargetOf(painter);
+    if (!target.image) {
+        paintBox(painter, topLeft);
+        return;
+    }
+    if (ink_.format() != target.image->format() || ink_.size() != size_.toSize()) {
+        ink_ = QImage(size_.toSize(), target.image->format());
+        QPainter inkPainter(&ink_);
+        paintBox(inkPainter, QPoint(0, 0));
+    }
+    const QPoint inImage = topLeft + target.offset;
+    ForEachRepaintedPart(target, QRect(topLeft, ink_.size()), [&](const QRect& part) {
+        const std::size_t bytes = std::size_t(part.width()) * sizeof(QRgb);
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(target.image->scanLine(y) + std::size_t(part.left()) * sizeof(QRgb),
+                        ink_.constScanLine(y - inImage.y()) + std::size_t(part.left() - inImage.x()) * sizeof(QRgb),
+                        bytes);
+    });
 }
 
 // Glyphs that would reach beyond the box are cut at it, so that a label

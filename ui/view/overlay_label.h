@@ -4,6 +4,7 @@
 #include "ui/widgets/design_text.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QRgb>
 #include <QStaticText>
@@ -49,5 +50,8 @@ private:
     bool inksInside_ = true;  // at one device pixel a pixel
     QPointF position_;
     QSizeF size_;
+    // The box as paintBox() paints it, in the format of the image last
+    // painted into; made again when the text changes.
+    mutable QImage ink_;
     Qt::CursorShape pointerShape_ = Qt::ArrowCursor;
 };

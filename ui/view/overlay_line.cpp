@@ -2,6 +2,8 @@
 
 #include "drawing/drawing_surface.h"
 #include "geometry/clip.h"
+#include "ui/view/direct_paint.h"
+#include "ui/view/round_line.h"
 
 #include <QPainter>
 
@@ -56,15 +58,46 @@ void OverlayLine::setColour(QRgb colour)
     changeVisibly([&] { colour_ = colour; });
 }
 
-// The line is handed over whole, whatever part is repainted: cut to that
-// part, it would have new end points a rounding error off the line, and a
-// pixel on its edge could change sides.
+// Wide lines at one device pixel a pixel are rasterized here, row by row
+// and only within the repainted part: the toolkit's stroker builds the
+// round ends of every line as curves and fills the outline through the
+// clip of the whole repaint, a large share of a drag step. Whatever part is
+// repainted, the rows come from the whole line, never from a piece cut to
+// that part, so that a pixel on its edge cannot change sides. Thin lines
+// and scaled painters keep the toolkit's own stroke. A line of no length
+// shows nothing, as the toolkit's stroke of one shows nothing.
 void OverlayLine::paint(QPainter& painter) const
 {
     double x1, y1, x2, y2;
-    if (!VisiblePart(*this, x1, y1, x2, y2)) return;
-    painter.setPen(QPen(QColor(colour_), width_, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    if (!VisiblePart(*this, x1, y1, x2, y2) || (x1 == x2 && y1 == y2)) return;
+    const RoundLine line(x1, y1, x2, y2, width_);
+    const DirectTarget target = width_ >= 2 && qAlpha(colour_) == 255 ? DirectTargetOf(painter) : DirectTarget();
+    if (target.image) {
+        uchar* const bits = target.image->bits();
+        const qsizetype stride = target.image->bytesPerLine();
+        const QRect box(QPoint(line.left(), line.top()), QPoint(line.right(), line.bottom()));
+        ForEachRepaintedPart(target, box, [&](const QRect& part) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                const auto [first, last] = line.row(y - target.offset.y());
+                const int from = std::max(first + target.offset.x(), part.left());
+                const int to = std::min(last + target.offset.x(), part.right());
+                if (from <= to) std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + from, to - from + 1, colour_);
+            }
+        });
+        return;
+    }
+    const QTransform& transform = painter.deviceTransform();
+    if (width_ < 2 || transform.type() > QTransform::TxTranslate || qAlpha(colour_) != 255) {
+        painter.setPen(QPen(QColor(colour_), width_, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        return;
+    }
+    // Any other device, or a painter clipped by its user: the same rows, as
+    // rectangles through the painter.
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        const auto [first, last] = line.row(y);
+        if (first <= last) painter.fillRect(QRect(first, y, last - first + 1, 1), QColor(colour_));
+    }
 }
 
 // Bands of rows, each with the columns the line covers there, padded by
