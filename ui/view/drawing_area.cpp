@@ -1,5 +1,6 @@
 #include "ui/view/drawing_area.h"
 
+#include "drawing/palette16.h"
 #include "drawing/touching_spans.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
@@ -222,24 +223,26 @@ void DrawingArea::refreshBackground(const QRect& box, RectList* differ)
                                           int(std::floor(std::min(line->y1(), line->y2())))),
                                    QPoint(int(std::floor(std::max(line->x1(), line->x2()))),
                                           int(std::floor(std::max(line->y1(), line->y2()))))) & box;
-        if (!pixels.isEmpty()) bakedInBox_.push_back({pixels.translated(-box.left(), 0), line->colour()});
+        if (!pixels.isEmpty()) bakedInBox_.push_back({pixels.translated(-box.left(), 0), backgroundIndex(line->colour())});
     }
+    // The background's table begins with the surface's, so the surface's
+    // indices are copied as they are.
     const QImage& canvas = surface_.image();
     const int width = box.width();
     row_.resize(std::size_t(width));
-    QRgb* const row = row_.data();
+    std::uint8_t* const row = row_.data();
     TouchingSpans changed;
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        std::copy_n(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + box.left(), width, row);
+        std::copy_n(canvas.constScanLine(y) + box.left(), width, row);
         for (const Baked& line : bakedInBox_)
             if (y >= line.pixels.top() && y <= line.pixels.bottom())
                 std::fill_n(row + line.pixels.left(), line.pixels.width(), line.colour);
-        QRgb* const shown = reinterpret_cast<QRgb*>(background_.scanLine(y)) + box.left();
+        std::uint8_t* const shown = background_.scanLine(y) + box.left();
         if (!differ) {
             std::copy_n(row, width, shown);
             continue;
         }
-        if (std::memcmp(row, shown, std::size_t(width) * sizeof(QRgb)) == 0) continue;
+        if (std::memcmp(row, shown, std::size_t(width)) == 0) continue;
         int first = 0;
         while (row[first] == shown[first]) ++first;
         int last = width - 1;
@@ -254,6 +257,42 @@ void DrawingArea::refreshBackground(const QRect& box, RectList* differ)
         }
     }
     if (differ && !changed.isEmpty()) differ->add(changed.box());
+}
+
+std::uint8_t DrawingArea::backgroundIndex(QRgb colour)
+{
+    QList<QRgb> table = background_.colorTable();
+    if (const qsizetype found = table.indexOf(colour); found >= 0) return std::uint8_t(found);
+    if (table.size() == 256) return PaletteIndex(colour);
+    table.append(colour);
+    background_.setColorTable(table);
+    return std::uint8_t(table.size() - 1);
+}
+
+// Paints the background within `rect` in bands of rows, each turned into
+// 32-bit pixels with a margin of one pixel around it: at a device pixel
+// ratio such as 1.5 a device pixel at a band's edge can show the pixel
+// beyond the edge, as a whole repaint would show it there.
+void DrawingArea::paintBackground(QPainter& painter, const QRect& rect)
+{
+    // An odd band height puts the seams between bands inside device pixels
+    // at a ratio of 1.5, where a missing margin would show.
+    constexpr int kBandRows = 31;
+    if (paintRows_.isNull()) paintRows_ = QImage(background_.width(), kBandRows + 2, QImage::Format_RGB32);
+    const QRect area = rect & background_.rect();
+    const QList<QRgb> table = background_.colorTable();
+    const QRgb* const colours = table.constData();
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+        const QRect band(area.left(), top, area.width(), std::min(kBandRows, area.bottom() - top + 1));
+        const QRect source = band.adjusted(-1, -1, 1, 1) & background_.rect();
+        for (int y = source.top(); y <= source.bottom(); ++y) {
+            const std::uint8_t* const from = background_.constScanLine(y) + source.left();
+            QRgb* const to = reinterpret_cast<QRgb*>(paintRows_.scanLine(y - source.top()));
+            for (int x = 0; x < source.width(); ++x) to[x] = colours[from[x]];
+        }
+        painter.setClipRect(band);
+        painter.drawImage(source, paintRows_, QRect(QPoint(0, 0), source.size()));
+    }
 }
 
 OverlayLabel* DrawingArea::labelAt(QPointF point) const
@@ -272,10 +311,7 @@ void DrawingArea::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // One rectangle at a time, as a clip of its own: under a clip of many
     // rectangles the painter copies span by span, across threads.
-    for (const QRect& rect : event->region()) {
-        painter.setClipRect(rect);
-        painter.drawImage(rect, background_, rect);
-    }
+    for (const QRect& rect : event->region()) paintBackground(painter, rect);
     painter.setClipping(false);
     for (const OverlayObject* object : stack_) {
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;
