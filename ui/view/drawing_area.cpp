@@ -272,26 +272,37 @@ std::uint8_t DrawingArea::backgroundIndex(QRgb colour)
 // Paints the background within `rect` in bands of rows, each turned into
 // 32-bit pixels with a margin of one pixel around it: at a device pixel
 // ratio such as 1.5 a device pixel at a band's edge can show the pixel
-// beyond the edge, as a whole repaint would show it there.
+// beyond the edge, as a whole repaint would show it there. A band's pixels
+// lie one row after the other, so that the few kilobytes a move paints
+// stay in the cache between their conversion and their copy.
 void DrawingArea::paintBackground(QPainter& painter, const QRect& rect)
 {
-    // An odd band height puts the seams between bands inside device pixels
-    // at a ratio of 1.5, where a missing margin would show.
-    constexpr int kBandRows = 31;
-    if (paintRows_.isNull()) paintRows_ = QImage(background_.width(), kBandRows + 2, QImage::Format_RGB32);
+    constexpr std::size_t kBandPixels = std::size_t(DrawingSurface::kWidth) * 32;
+    paintRows_.resize(kBandPixels);
     const QRect area = rect & background_.rect();
+    if (area.isEmpty()) return;
+    const int bandRows = std::max(1, int(kBandPixels / std::size_t(area.width() + 2)) - 2);
     const QList<QRgb> table = background_.colorTable();
     const QRgb* const colours = table.constData();
-    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
-        const QRect band(area.left(), top, area.width(), std::min(kBandRows, area.bottom() - top + 1));
+    const qsizetype stride = background_.bytesPerLine();
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+        const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() - top + 1));
         const QRect source = band.adjusted(-1, -1, 1, 1) & background_.rect();
-        for (int y = source.top(); y <= source.bottom(); ++y) {
-            const std::uint8_t* const from = background_.constScanLine(y) + source.left();
-            QRgb* const to = reinterpret_cast<QRgb*>(paintRows_.scanLine(y - source.top()));
-            for (int x = 0; x < source.width(); ++x) to[x] = colours[from[x]];
+        const int width = source.width();
+        const std::uint8_t* const first = background_.constScanLine(source.top()) + source.left();
+        // The rows lie apart in the background and are seldom in the cache:
+        // asked for all at once, they arrive together.
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < width; x += 64) __builtin_prefetch(first + y * stride + x);
+        QRgb* to = paintRows_.data();
+        for (int y = 0; y < source.height(); ++y, to += width) {
+            const std::uint8_t* const from = first + y * stride;
+            for (int x = 0; x < width; ++x) to[x] = colours[from[x]];
         }
+        const QImage rows(reinterpret_cast<const uchar*>(paintRows_.data()), width, source.height(),
+                          qsizetype(width) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
         painter.setClipRect(band);
-        painter.drawImage(source, paintRows_, QRect(QPoint(0, 0), source.size()));
+        painter.drawImage(source, rows);
     }
 }
 

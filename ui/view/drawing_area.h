@@ -155,7 +155,7 @@ private:
     // table that begins with the surface's own. Only what is painted is
     // turned into 32-bit pixels, a band of rows at a time, in `paintRows_`.
     QImage background_;
-    QImage paintRows_;
+    std::vector<QRgb> paintRows_;
     RectList staleBackground_;
     RectList gathered_;
     // Scratch of refreshBackground(): the visible baked lines in the box,
