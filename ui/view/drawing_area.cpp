@@ -292,8 +292,11 @@ void DrawingArea::paintBackground(QPainter& painter, const QRect& rect)
         const std::uint8_t* const first = background_.constScanLine(source.top()) + source.left();
         // The rows lie apart in the background and are seldom in the cache:
         // asked for all at once, they arrive together.
-        for (int y = 0; y < source.height(); ++y)
-            for (int x = 0; x < width; x += 64) __builtin_prefetch(first + y * stride + x);
+        for (int y = 0; y < source.height(); ++y) {
+            const std::uint8_t* const row = first + y * stride;
+            for (int x = 0; x < width; x += 64) __builtin_prefetch(row + x);
+            __builtin_prefetch(row + width - 1);
+        }
         QRgb* to = paintRows_.data();
         for (int y = 0; y < source.height(); ++y, to += width) {
             const std::uint8_t* const from = first + y * stride;
