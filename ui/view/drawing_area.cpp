@@ -300,7 +300,19 @@ void DrawingArea::paintBackground(QPainter& painter, const QRect& rect)
         QRgb* to = paintRows_.data();
         for (int y = 0; y < source.height(); ++y, to += width) {
             const std::uint8_t* const from = first + y * stride;
-            for (int x = 0; x < width; ++x) to[x] = colours[from[x]];
+            int x = 0;
+            // Most of the area is white, or one colour for many pixels: eight
+            // equal indices become eight equal pixels at once.
+            for (; x + 8 <= width; x += 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, from + x, sizeof eight);
+                if (eight == (eight & 0xFF) * 0x0101010101010101) {
+                    std::fill_n(to + x, 8, colours[eight & 0xFF]);
+                    continue;
+                }
+                for (int k = x; k < x + 8; ++k) to[k] = colours[from[k]];
+            }
+            for (; x < width; ++x) to[x] = colours[from[x]];
         }
         const QImage rows(reinterpret_cast<const uchar*>(paintRows_.data()), width, source.height(),
                           qsizetype(width) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
