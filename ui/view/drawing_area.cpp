@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -269,51 +270,93 @@ std::uint8_t DrawingArea::backgroundIndex(QRgb colour)
     return std::uint8_t(table.size() - 1);
 }
 
-// Paints the background within `rect` in bands of rows, each turned into
-// 32-bit pixels with a margin of one pixel around it: at a device pixel
-// ratio such as 1.5 a device pixel at a band's edge can show the pixel
-// beyond the edge, as a whole repaint would show it there. A band's pixels
-// lie one row after the other, so that the few kilobytes a move paints
-// stay in the cache between their conversion and their copy.
+namespace {
+
+// Turns `height` rows of `width` indices into their colours.
+void TurnIntoColours(const std::uint8_t* from, qsizetype fromStride, int width, int height, const QRgb* colours, QRgb* to,
+                     qsizetype toStride)
+{
+    // The rows lie apart in the background and are seldom in the cache:
+    // asked for all at once, they arrive together.
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* const row = from + y * fromStride;
+        for (int x = 0; x < width; x += 64) __builtin_prefetch(row + x);
+        __builtin_prefetch(row + width - 1);
+    }
+    for (int y = 0; y < height; ++y, from += fromStride, to += toStride) {
+        int x = 0;
+        // Most of the area is white, or one colour for many pixels: eight
+        // equal indices become eight equal pixels at once.
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, from + x, sizeof eight);
+            if (eight == (eight & 0xFF) * 0x0101010101010101) {
+                std::fill_n(to + x, 8, colours[eight & 0xFF]);
+                continue;
+            }
+            for (int k = x; k < x + 8; ++k) to[k] = colours[from[k]];
+        }
+        for (; x < width; ++x) to[x] = colours[from[x]];
+    }
+}
+
+// The 32-bit image the painter writes into, pixel for pixel at a whole
+// offset (the window's backing store, or a grab, at a device pixel ratio
+// of 1), or none.
+QImage* PixelForPixelTarget(QPainter& painter, QPoint& offset)
+{
+    QPaintEngine* const engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()) return nullptr;
+    if (engine->paintDevice()->devType() != QInternal::Image) return nullptr;
+    auto* const image = static_cast<QImage*>(engine->paintDevice());
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // Written to while shared, it would be copied away from the painter.
+    if (!image->isDetached()) return nullptr;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return nullptr;
+    offset = QPoint(int(t.dx()), int(t.dy()));
+    return image;
+}
+
+}  // namespace
+
+// Where the painter writes pixel for pixel into a 32-bit image, the
+// background's colours go straight into it within `rect`: a drag step's
+// repaint then moves its pixels once. Otherwise they go, a band of rows at
+// a time, into `paintRows_` and are drawn from there: each band with a
+// margin of one pixel around it, as at a device pixel ratio such as 1.5 a
+// device pixel at a band's edge can show the pixel beyond the edge, as a
+// whole repaint would show it there. A band's pixels lie one row after the
+// other, so that they stay in the cache between their conversion and their
+// copy.
 void DrawingArea::paintBackground(QPainter& painter, const QRect& rect)
 {
-    constexpr std::size_t kBandPixels = std::size_t(DrawingSurface::kWidth) * 32;
-    paintRows_.resize(kBandPixels);
     const QRect area = rect & background_.rect();
     if (area.isEmpty()) return;
-    const int bandRows = std::max(1, int(kBandPixels / std::size_t(area.width() + 2)) - 2);
     const QList<QRgb> table = background_.colorTable();
     const QRgb* const colours = table.constData();
     const qsizetype stride = background_.bytesPerLine();
+    QPoint offset;
+    if (QImage* const target = PixelForPixelTarget(painter, offset)) {
+        const QRect onTarget = area.translated(offset) & target->rect();
+        if (onTarget.isEmpty()) return;
+        const QRect part = onTarget.translated(-offset);
+        TurnIntoColours(background_.constScanLine(part.top()) + part.left(), stride, part.width(), part.height(), colours,
+                        reinterpret_cast<QRgb*>(target->scanLine(onTarget.top())) + onTarget.left(),
+                        target->bytesPerLine() / qsizetype(sizeof(QRgb)));
+        return;
+    }
+    constexpr std::size_t kBandPixels = std::size_t(DrawingSurface::kWidth) * 32;
+    paintRows_.resize(kBandPixels);
+    const int bandRows = std::max(1, int(kBandPixels / std::size_t(area.width() + 2)) - 2);
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() - top + 1));
         const QRect source = band.adjusted(-1, -1, 1, 1) & background_.rect();
         const int width = source.width();
-        const std::uint8_t* const first = background_.constScanLine(source.top()) + source.left();
-        // The rows lie apart in the background and are seldom in the cache:
-        // asked for all at once, they arrive together.
-        for (int y = 0; y < source.height(); ++y) {
-            const std::uint8_t* const row = first + y * stride;
-            for (int x = 0; x < width; x += 64) __builtin_prefetch(row + x);
-            __builtin_prefetch(row + width - 1);
-        }
-        QRgb* to = paintRows_.data();
-        for (int y = 0; y < source.height(); ++y, to += width) {
-            const std::uint8_t* const from = first + y * stride;
-            int x = 0;
-            // Most of the area is white, or one colour for many pixels: eight
-            // equal indices become eight equal pixels at once.
-            for (; x + 8 <= width; x += 8) {
-                std::uint64_t eight;
-                std::memcpy(&eight, from + x, sizeof eight);
-                if (eight == (eight & 0xFF) * 0x0101010101010101) {
-                    std::fill_n(to + x, 8, colours[eight & 0xFF]);
-                    continue;
-                }
-                for (int k = x; k < x + 8; ++k) to[k] = colours[from[k]];
-            }
-            for (; x < width; ++x) to[x] = colours[from[x]];
-        }
+        TurnIntoColours(background_.constScanLine(source.top()) + source.left(), stride, width, source.height(), colours,
+                        paintRows_.data(), width);
         const QImage rows(reinterpret_cast<const uchar*>(paintRows_.data()), width, source.height(),
                           qsizetype(width) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
         painter.setClipRect(band);
