@@ -153,7 +153,8 @@ private:
     // What the area shows below its objects: the surface's indices with the
     // baked lines drawn in, one byte a pixel as the surface is, in a colour
     // table that begins with the surface's own. Only what is painted is
-    // turned into 32-bit pixels, a band of rows at a time, in `paintRows_`.
+    // turned into 32-bit pixels: straight into the image the painter writes
+    // to where it can be, else a band of rows at a time in `paintRows_`.
     QImage background_;
     std::vector<QRgb> paintRows_;
     RectList staleBackground_;
