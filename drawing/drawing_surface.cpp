@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr QRgb kBackground = Palette16[kWhite];
+constexpr std::uint8_t kBackground = kWhite;
 
 long long Pixel(double v)
 {
@@ -21,16 +21,18 @@ long long Pixel(double v)
 }  // namespace
 
 DrawingSurface::DrawingSurface()
-    : image_(kWidth, kHeight, QImage::Format_RGB32)
+    : image_(kWidth, kHeight, QImage::Format_Indexed8)
 {
-    image_.fill(kBackground);
+    image_.setColorTable(QList<QRgb>(Palette16.begin(), Palette16.end()));
+    // The padding at the rows' ends too, so that the bytes hold no other index.
+    std::fill_n(image_.bits(), image_.sizeInBytes(), kBackground);
 }
 
 template <class Draw>
-void DrawingSurface::paint(QRgb colour, Draw draw, Gathering gathering)
+void DrawingSurface::paint(std::uint8_t colour, Draw draw, Gathering gathering)
 {
-    QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     // The changed pixels gather in one box while they touch it; a span away
     // from it starts the next. Lines hand over their spans in order along
     // the line, so a long white side that crosses old sectors only near its
@@ -43,7 +45,7 @@ void DrawingSurface::paint(QRgb colour, Draw draw, Gathering gathering)
     };
     // Inlined into each rasteriser, which calls it for every span or pixel.
     draw([&](int y, int x0, int x1) __attribute__((always_inline)) {
-        QRgb* const row = bits + y * stride;
+        uchar* const row = bits + y * stride;
         int first = x0;
         while (first <= x1 && row[first] == colour) ++first;
         if (first > x1) return;
@@ -64,7 +66,7 @@ void DrawingSurface::paint(QRgb colour, Draw draw, Gathering gathering)
 // The primitives give the same pixels whatever the clip, so drawing in
 // parts draws the pixels of the whole that lie on the ink.
 template <class DrawPart>
-void DrawingSurface::forEachPart(QRgb colour, const QRect& clip, DrawPart drawPart)
+void DrawingSurface::forEachPart(std::uint8_t colour, const QRect& clip, DrawPart drawPart)
 {
     if (colour != kBackground) {
         drawPart(clip);
@@ -78,8 +80,8 @@ void DrawingSurface::forEachPart(QRgb colour, const QRect& clip, DrawPart drawPa
 // looking which of its pixels were white already.
 void DrawingSurface::clear()
 {
-    QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     for (const QRect& ink : ink_.take()) {
         for (int y = ink.top(); y <= ink.bottom(); ++y) std::fill_n(bits + y * stride + ink.left(), ink.width(), kBackground);
         if (changeSink_) changeSink_(ink);
@@ -102,8 +104,9 @@ void DrawingSurface::drawLineClipped(float x1, float y1, float x2, float y2, QRg
     // Far end points are cut along the line's own direction before they
     // become integers.
     if (clip.isEmpty() || !std::isfinite(ax + ay + bx + by) || !ClipSegmentToBox(ax, ay, bx, by, -kFar, -kFar, kFar, kFar)) return;
-    forEachPart(colour, clip, [&](const QRect& part) {
-        paint(colour, [&](auto span) {
+    const std::uint8_t index = PaletteIndex(colour);
+    forEachPart(index, clip, [&](const QRect& part) {
+        paint(index, [&](auto span) {
             // A width of 0 draws as 1: the thin, 8-connected line.
             if (penWidth <= 1)
                 RasterThinLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by), part, span);
@@ -119,18 +122,19 @@ void DrawingSurface::drawCircle(float cx, float cy, float r, QRgb colour)
     if (!std::isfinite(cx + cy + r) || std::fabs(cx) > kFar || std::fabs(cy) > kFar || r > kFar) return;
     // The outline comes in pixels from all eight octants in turn: one box.
     // A width of 0 draws as 1, as lines do.
-    forEachPart(colour, image_.rect(), [&](const QRect& part) {
+    const std::uint8_t index = PaletteIndex(colour);
+    forEachPart(index, image_.rect(), [&](const QRect& part) {
         paint(
-            colour, [&](auto span) { RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), part, span); },
+            index, [&](auto span) { RasterCircle(Pixel(cx), Pixel(cy), Pixel(r), std::max(penWidth, 1), part, span); },
             Gathering::OneBox);
     });
 }
 
 void DrawingSurface::floodFillToBorder(int x, int y, QRgb border)
 {
-    const std::vector<FloodFill::Run>& runs = fill_.reach(image_, x, y, border);
+    const std::vector<FloodFill::Run>& runs = fill_.reach(image_, x, y, PaletteIndex(border));
     // One connected region, whose runs come in no particular order: one box.
     paint(
-        fillColor, [&](auto span) { for (const FloodFill::Run& run : runs) span(run.y, run.x0, run.x1); },
+        PaletteIndex(fillColor), [&](auto span) { for (const FloodFill::Run& run : runs) span(run.y, run.x0, run.x1); },
         Gathering::OneBox);
 }

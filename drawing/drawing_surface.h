@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -14,6 +15,11 @@
 // drawn stays until clear(). Nothing is antialiased, so a white line or
 // circle drawn with the same end points, centre, radius and width as a
 // black one covers exactly its pixels.
+//
+// The image holds one byte a pixel, an index into Palette16 (its colour
+// table): every colour drawn is one of those sixteen, and a colour outside
+// them is drawn as the nearest of them. pixel() of the image gives the
+// colour; code that reads its scanlines reads indices.
 //
 // Every operation reports the pixels it changed, as a few boxes, to the
 // change sink, and the surface keeps where anything but white may lie
@@ -53,9 +59,9 @@ private:
     // touching spans.
     enum class Gathering { OneBox, ByTouch };
     template <class Draw>
-    void paint(QRgb colour, Draw draw, Gathering gathering = Gathering::ByTouch);
+    void paint(std::uint8_t colour, Draw draw, Gathering gathering = Gathering::ByTouch);
     template <class DrawPart>
-    void forEachPart(QRgb colour, const QRect& clip, DrawPart drawPart);
+    void forEachPart(std::uint8_t colour, const QRect& clip, DrawPart drawPart);
     void drawLineClipped(float x1, float y1, float x2, float y2, QRgb colour, const QRect& clip);
 
     QImage image_;

@@ -1,13 +1,13 @@
 #include "drawing/flood_fill.h"
 
-const std::vector<FloodFill::Run>& FloodFill::reach(const QImage& image, int x, int y, QRgb border)
+const std::vector<FloodFill::Run>& FloodFill::reach(const QImage& image, int x, int y, std::uint8_t border)
 {
     painted_.clear();
     const int w = image.width(), h = image.height();
     if (x < 0 || y < 0 || x >= w || y >= h) return painted_;
     reached_.resize((std::size_t(w) * h + 63) / 64);
-    const QRgb* const pixels = reinterpret_cast<const QRgb*>(image.constBits());
-    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const uchar* const pixels = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
     auto open = [&](int xx, int yy) {
         return pixels[yy * stride + xx] != border && !reached(std::size_t(yy) * w + xx);
     };

@@ -15,10 +15,11 @@ class FloodFill {
 public:
     struct Run { int y, x0, x1; };
 
-    // The runs (y, x0..x1 inclusive) to paint, found on `image` without
-    // changing it; none when the seed lies outside the image or on a border
-    // pixel. Valid until the next call.
-    const std::vector<Run>& reach(const QImage& image, int x, int y, QRgb border);
+    // The runs (y, x0..x1 inclusive) to paint, found on `image`, of one
+    // byte a pixel, without changing it; the border is the pixels that hold
+    // the byte `border`. None when the seed lies outside the image or on a
+    // border pixel. Valid until the next call.
+    const std::vector<Run>& reach(const QImage& image, int x, int y, std::uint8_t border);
 
 private:
     bool reached(std::size_t pixel) const { return reached_[pixel / 64] >> (pixel % 64) & 1; }

@@ -3,6 +3,7 @@
 #include <QRgb>
 
 #include <array>
+#include <cstdint>
 
 // The sixteen colours the program draws with, by index.
 inline constexpr std::array<QRgb, 16> Palette16 = {
@@ -23,3 +24,22 @@ inline constexpr int kRed = 12;        // FF0000
 inline constexpr int kMagenta = 13;    // FF00FF, the 紫 of the pens
 inline constexpr int kYellow = 14;     // FFFF00
 inline constexpr int kWhite = 15;      // the canvas's background
+
+// The entry of Palette16 that holds `colour`; for a colour outside it, the
+// nearest entry, as the surface can hold no other.
+constexpr std::uint8_t PaletteIndex(QRgb colour)
+{
+    int best = 0;
+    long long bestDistance = -1;
+    for (int i = 0; i < int(Palette16.size()); ++i) {
+        const long long r = qRed(colour) - qRed(Palette16[i]), g = qGreen(colour) - qGreen(Palette16[i]),
+                        b = qBlue(colour) - qBlue(Palette16[i]);
+        const long long distance = r * r + g * g + b * b;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+        if (distance == 0) break;
+    }
+    return std::uint8_t(best);
+}

@@ -21,6 +21,23 @@ TEST_F(DrawingAreaScreen, EveryChangeOfTheSurfaceReachesTheScreen)
     EXPECT_TRUE(shown() == repaintedWhole());
 }
 
+// A baked line shows its own colour, also one the surface cannot hold, and
+// the canvas below it stays as drawn.
+TEST_F(DrawingAreaScreen, ABakedLineShowsItsColourOverTheCanvas)
+{
+    const QRgb teal = 0xFF1F7F6F;
+    OverlayLine* line = f().Line3(3);  // the grid line at x = 150
+    ASSERT_TRUE(line->isVisible());
+    line->setColour(teal);
+    const QImage now = shown();
+    EXPECT_EQ(now.pixel(at(150, 325)), teal);
+    EXPECT_EQ(now.pixel(at(151, 325)), Palette16[kWhite]);
+    EXPECT_EQ(canvasAt(150, 325), Palette16[kWhite]);
+    ExpectSamePixels(now, repaintedWhole(), "after the new colour");
+    line->setColour(Palette16[kLightGrey]);
+    EXPECT_EQ(shown().pixel(at(150, 325)), Palette16[kLightGrey]);
+}
+
 struct DropCase {
     const char* name;
     std::function<QByteArray(const Form1&)> data;

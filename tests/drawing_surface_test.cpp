@@ -235,6 +235,32 @@ TEST_P(PenWidth, WhiteCoversEveryPixelOfItsShapeThatWasNotWhite)
     expectCovered("forty dashes more");
 }
 
+// The surface holds only the sixteen colours: any other is drawn, filled
+// and bounded by as the nearest of them.
+TEST_F(Surface, AColourOutsideThePaletteIsTheNearestOfIt)
+{
+    const struct { QRgb asked, drawn; } cases[] = {
+        {0xFF010203, kBlackRgb},
+        {0xFFF00A0A, kRed},
+        {0xFFC8C0B8, Palette16[kLightGrey]},
+        {0x80FFFFFF, kWhiteRgb},
+    };
+    s.penWidth = 1;
+    for (const auto& c : cases) {
+        s.drawLine(10, 10, 20, 10, c.asked);
+        s.drawCircle(100, 100, 20, c.asked);
+        EXPECT_EQ(s.image().pixel(15, 10), c.drawn) << std::hex << c.asked;
+        EXPECT_EQ(s.image().pixel(120, 100), c.drawn) << std::hex << c.asked;
+    }
+    Diamond();
+    s.fillSolid = true;
+    s.fillColor = 0xFFFE0101;
+    s.floodFillToBorder(400, 300, 0xFF0A0A0A);
+    s.fillSolid = false;
+    EXPECT_EQ(s.image().pixel(400, 300), kRed);
+    EXPECT_EQ(s.image().pixel(400, 150), kWhiteRgb);  // the diamond bounded the fill
+}
+
 TEST_F(Surface, ChangedRectsCoverExactlyWhatChanged)
 {
     using Rects = std::vector<QRect>;

@@ -20,7 +20,7 @@
 
 #include <chrono>
 #include <malloc.h>
-#include <cwchar>
+#include <cstring>
 #include <cmath>
 #include <iostream>
 #include <random>
@@ -186,10 +186,10 @@ private:
     {
         const DrawingSurface& s = form.gamen->surface();
         const QImage& image = s.image();
-        // The canvas is one block of 32-bit pixels; wmemchr searches it fast.
-        const bool black = std::wmemchr(reinterpret_cast<const wchar_t*>(image.constBits()),
-                                        static_cast<wchar_t>(Palette16[kBlack]),
-                                        std::size_t(image.sizeInBytes()) / sizeof(QRgb)) != nullptr;
+        // The canvas holds a palette index a byte; memchr searches each row fast.
+        bool black = false;
+        for (int y = 0; y < image.height() && !black; ++y)
+            black = std::memchr(image.constScanLine(y), kBlack, std::size_t(image.width())) != nullptr;
         if (black) why << "black is left on the canvas; ";
         static const int widths[] = {3, 6, 15, 25};
         if (std::find(std::begin(widths), std::end(widths), s.penWidth) == std::end(widths) || s.fillSolid)

@@ -1,5 +1,6 @@
 #include "ui/view/drawing_area.h"
 
+#include "drawing/palette16.h"
 #include "drawing/touching_spans.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -222,24 +224,26 @@ void DrawingArea::refreshBackground(const QRect& box, RectList* differ)
                                           int(std::floor(std::min(line->y1(), line->y2())))),
                                    QPoint(int(std::floor(std::max(line->x1(), line->x2()))),
                                           int(std::floor(std::max(line->y1(), line->y2()))))) & box;
-        if (!pixels.isEmpty()) bakedInBox_.push_back({pixels.translated(-box.left(), 0), line->colour()});
+        if (!pixels.isEmpty()) bakedInBox_.push_back({pixels.translated(-box.left(), 0), backgroundIndex(line->colour())});
     }
+    // The background's table begins with the surface's, so the surface's
+    // indices are copied as they are.
     const QImage& canvas = surface_.image();
     const int width = box.width();
     row_.resize(std::size_t(width));
-    QRgb* const row = row_.data();
+    std::uint8_t* const row = row_.data();
     TouchingSpans changed;
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        std::copy_n(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)) + box.left(), width, row);
+        std::copy_n(canvas.constScanLine(y) + box.left(), width, row);
         for (const Baked& line : bakedInBox_)
             if (y >= line.pixels.top() && y <= line.pixels.bottom())
                 std::fill_n(row + line.pixels.left(), line.pixels.width(), line.colour);
-        QRgb* const shown = reinterpret_cast<QRgb*>(background_.scanLine(y)) + box.left();
+        std::uint8_t* const shown = background_.scanLine(y) + box.left();
         if (!differ) {
             std::copy_n(row, width, shown);
             continue;
         }
-        if (std::memcmp(row, shown, std::size_t(width) * sizeof(QRgb)) == 0) continue;
+        if (std::memcmp(row, shown, std::size_t(width)) == 0) continue;
         int first = 0;
         while (row[first] == shown[first]) ++first;
         int last = width - 1;
@@ -254,6 +258,110 @@ void DrawingArea::refreshBackground(const QRect& box, RectList* differ)
         }
     }
     if (differ && !changed.isEmpty()) differ->add(changed.box());
+}
+
+std::uint8_t DrawingArea::backgroundIndex(QRgb colour)
+{
+    QList<QRgb> table = background_.colorTable();
+    if (const qsizetype found = table.indexOf(colour); found >= 0) return std::uint8_t(found);
+    if (table.size() == 256) return PaletteIndex(colour);
+    table.append(colour);
+    background_.setColorTable(table);
+    return std::uint8_t(table.size() - 1);
+}
+
+namespace {
+
+// Turns `height` rows of `width` indices into their colours.
+void TurnIntoColours(const std::uint8_t* from, qsizetype fromStride, int width, int height, const QRgb* colours, QRgb* to,
+                     qsizetype toStride)
+{
+    // The rows lie apart in the background and are seldom in the cache:
+    // asked for all at once, they arrive together.
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* const row = from + y * fromStride;
+        for (int x = 0; x < width; x += 64) __builtin_prefetch(row + x);
+        __builtin_prefetch(row + width - 1);
+    }
+    for (int y = 0; y < height; ++y, from += fromStride, to += toStride) {
+        int x = 0;
+        // Most of the area is white, or one colour for many pixels: eight
+        // equal indices become eight equal pixels at once.
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, from + x, sizeof eight);
+            if (eight == (eight & 0xFF) * 0x0101010101010101) {
+                std::fill_n(to + x, 8, colours[eight & 0xFF]);
+                continue;
+            }
+            for (int k = x; k < x + 8; ++k) to[k] = colours[from[k]];
+        }
+        for (; x < width; ++x) to[x] = colours[from[x]];
+    }
+}
+
+// The 32-bit image the painter writes into, pixel for pixel at a whole
+// offset (the window's backing store, or a grab, at a device pixel ratio
+// of 1), or none.
+QImage* PixelForPixelTarget(QPainter& painter, QPoint& offset)
+{
+    QPaintEngine* const engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()) return nullptr;
+    if (engine->paintDevice()->devType() != QInternal::Image) return nullptr;
+    auto* const image = static_cast<QImage*>(engine->paintDevice());
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // Written to while shared, it would be copied away from the painter.
+    if (!image->isDetached()) return nullptr;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return nullptr;
+    offset = QPoint(int(t.dx()), int(t.dy()));
+    return image;
+}
+
+}  // namespace
+
+// Where the painter writes pixel for pixel into a 32-bit image, the
+// background's colours go straight into it within `rect`: a drag step's
+// repaint then moves its pixels once. Otherwise they go, a band of rows at
+// a time, into `paintRows_` and are drawn from there: each band with a
+// margin of one pixel around it, as at a device pixel ratio such as 1.5 a
+// device pixel at a band's edge can show the pixel beyond the edge, as a
+// whole repaint would show it there. A band's pixels lie one row after the
+// other, so that they stay in the cache between their conversion and their
+// copy.
+void DrawingArea::paintBackground(QPainter& painter, const QRect& rect)
+{
+    const QRect area = rect & background_.rect();
+    if (area.isEmpty()) return;
+    const QList<QRgb> table = background_.colorTable();
+    const QRgb* const colours = table.constData();
+    const qsizetype stride = background_.bytesPerLine();
+    QPoint offset;
+    if (QImage* const target = PixelForPixelTarget(painter, offset)) {
+        const QRect onTarget = area.translated(offset) & target->rect();
+        if (onTarget.isEmpty()) return;
+        const QRect part = onTarget.translated(-offset);
+        TurnIntoColours(background_.constScanLine(part.top()) + part.left(), stride, part.width(), part.height(), colours,
+                        reinterpret_cast<QRgb*>(target->scanLine(onTarget.top())) + onTarget.left(),
+                        target->bytesPerLine() / qsizetype(sizeof(QRgb)));
+        return;
+    }
+    constexpr std::size_t kBandPixels = std::size_t(DrawingSurface::kWidth) * 32;
+    paintRows_.resize(kBandPixels);
+    const int bandRows = std::max(1, int(kBandPixels / std::size_t(area.width() + 2)) - 2);
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+        const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() - top + 1));
+        const QRect source = band.adjusted(-1, -1, 1, 1) & background_.rect();
+        const int width = source.width();
+        TurnIntoColours(background_.constScanLine(source.top()) + source.left(), stride, width, source.height(), colours,
+                        paintRows_.data(), width);
+        const QImage rows(reinterpret_cast<const uchar*>(paintRows_.data()), width, source.height(),
+                          qsizetype(width) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
+        painter.setClipRect(band);
+        painter.drawImage(source, rows);
+    }
 }
 
 OverlayLabel* DrawingArea::labelAt(QPointF point) const
@@ -272,10 +380,7 @@ void DrawingArea::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // One rectangle at a time, as a clip of its own: under a clip of many
     // rectangles the painter copies span by span, across threads.
-    for (const QRect& rect : event->region()) {
-        painter.setClipRect(rect);
-        painter.drawImage(rect, background_, rect);
-    }
+    for (const QRect& rect : event->region()) paintBackground(painter, rect);
     painter.setClipping(false);
     for (const OverlayObject* object : stack_) {
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;

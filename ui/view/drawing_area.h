@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 class OverlayLabel;
 class OverlayLine;
 class QAccessibleInterface;
+class QPainter;
 class QTouchEvent;
 
 // What the drawing area hands on: its press, move and release events with
@@ -138,20 +140,30 @@ private:
     void showChanges(const std::vector<QRect>& boxes);
     void refreshStaleBackground();
     void refreshBackground(const QRect& box, RectList* differ);
+    // The index of `colour` in the background's colour table, added to it
+    // when a baked line brings a colour that the surface never holds.
+    std::uint8_t backgroundIndex(QRgb colour);
+    void paintBackground(QPainter& painter, const QRect& rect);
     void pressLost();
     // A second finger as the right button: drawing_area_touch.cpp.
     bool touchEvent(QTouchEvent* touch);
     void tellDescription();
 
     DrawingSurface surface_;
+    // What the area shows below its objects: the surface's indices with the
+    // baked lines drawn in, one byte a pixel as the surface is, in a colour
+    // table that begins with the surface's own. Only what is painted is
+    // turned into 32-bit pixels: straight into the image the painter writes
+    // to where it can be, else a band of rows at a time in `paintRows_`.
     QImage background_;
+    std::vector<QRgb> paintRows_;
     RectList staleBackground_;
     RectList gathered_;
     // Scratch of refreshBackground(): the visible baked lines in the box,
     // and one row of it.
-    struct Baked { QRect pixels; QRgb colour; };
+    struct Baked { QRect pixels; std::uint8_t colour; };
     std::vector<Baked> bakedInBox_;
-    std::vector<QRgb> row_;
+    std::vector<std::uint8_t> row_;
     int handingOn_ = 0;
     std::vector<const OverlayLine*> baked_;
     std::vector<std::unique_ptr<OverlayObject>> objects_;
