@@ -2,6 +2,7 @@
 
 #include "drawing/palette16.h"
 #include "drawing/touching_spans.h"
+#include "ui/view/direct_paint.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_object.h"
@@ -300,26 +301,6 @@ void TurnIntoColours(const std::uint8_t* from, qsizetype fromStride, int width, 
     }
 }
 
-// The 32-bit image the painter writes into, pixel for pixel at a whole
-// offset (the window's backing store, or a grab, at a device pixel ratio
-// of 1), or none.
-QImage* PixelForPixelTarget(QPainter& painter, QPoint& offset)
-{
-    QPaintEngine* const engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()) return nullptr;
-    if (engine->paintDevice()->devType() != QInternal::Image) return nullptr;
-    auto* const image = static_cast<QImage*>(engine->paintDevice());
-    const QImage::Format format = image->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
-        return nullptr;
-    // Written to while shared, it would be copied away from the painter.
-    if (!image->isDetached()) return nullptr;
-    const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return nullptr;
-    offset = QPoint(int(t.dx()), int(t.dy()));
-    return image;
-}
-
 }  // namespace
 
 // Where the painter writes pixel for pixel into a 32-bit image, the
@@ -331,21 +312,20 @@ QImage* PixelForPixelTarget(QPainter& painter, QPoint& offset)
 // whole repaint would show it there. A band's pixels lie one row after the
 // other, so that they stay in the cache between their conversion and their
 // copy.
-void DrawingArea::paintBackground(QPainter& painter, const QRect& rect)
+void DrawingArea::paintBackground(QPainter& painter, const DirectTarget& target, const QRect& rect)
 {
     const QRect area = rect & background_.rect();
     if (area.isEmpty()) return;
     const QList<QRgb> table = background_.colorTable();
     const QRgb* const colours = table.constData();
     const qsizetype stride = background_.bytesPerLine();
-    QPoint offset;
-    if (QImage* const target = PixelForPixelTarget(painter, offset)) {
-        const QRect onTarget = area.translated(offset) & target->rect();
+    if (QImage* const image = target.image) {
+        const QRect onTarget = area.translated(target.offset) & image->rect();
         if (onTarget.isEmpty()) return;
-        const QRect part = onTarget.translated(-offset);
+        const QRect part = onTarget.translated(-target.offset);
         TurnIntoColours(background_.constScanLine(part.top()) + part.left(), stride, part.width(), part.height(), colours,
-                        reinterpret_cast<QRgb*>(target->scanLine(onTarget.top())) + onTarget.left(),
-                        target->bytesPerLine() / qsizetype(sizeof(QRgb)));
+                        reinterpret_cast<QRgb*>(image->scanLine(onTarget.top())) + onTarget.left(),
+                        image->bytesPerLine() / qsizetype(sizeof(QRgb)));
         return;
     }
     constexpr std::size_t kBandPixels = std::size_t(DrawingSurface::kWidth) * 32;
@@ -380,7 +360,8 @@ void DrawingArea::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // One rectangle at a time, as a clip of its own: under a clip of many
     // rectangles the painter copies span by span, across threads.
-    for (const QRect& rect : event->region()) paintBackground(painter, rect);
+    const DirectTarget target = DirectTargetOf(painter);
+    for (const QRect& rect : event->region()) paintBackground(painter, target, rect);
     painter.setClipping(false);
     for (const OverlayObject* object : stack_) {
         if (!object->isVisible() || !event->region().intersects(object->bounds())) continue;

@@ -16,6 +16,7 @@
 
 class OverlayLabel;
 class OverlayLine;
+struct DirectTarget;
 class QAccessibleInterface;
 class QPainter;
 class QTouchEvent;
@@ -143,7 +144,7 @@ private:
     // The index of `colour` in the background's colour table, added to it
     // when a baked line brings a colour that the surface never holds.
     std::uint8_t backgroundIndex(QRgb colour);
-    void paintBackground(QPainter& painter, const QRect& rect);
+    void paintBackground(QPainter& painter, const DirectTarget& target, const QRect& rect);
     void pressLost();
     // A second finger as the right button: drawing_area_touch.cpp.
     bool touchEvent(QTouchEvent* touch);
