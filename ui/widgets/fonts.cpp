@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QResource>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,11 +15,21 @@ namespace {
 // than those glyphs); the full faces stand behind them for any other text.
 const QString kBuiltInFonts = QStringLiteral(":/fonts");
 
+// The cuts are stored uncompressed, so the font database and FreeType read
+// them where the program's file is mapped, instead of each from a copy of
+// its own on the heap (a file name of the resources makes both read it).
 void RegisterBuiltInFonts()
 {
     const QDir folder(kBuiltInFonts);
-    for (const QString& file : folder.entryList(QDir::Files, QDir::Name))
-        QFontDatabase::addApplicationFont(folder.filePath(file));
+    for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
+        const QResource font(folder.filePath(file));
+        if (font.compressionAlgorithm() != QResource::NoCompression) {
+            QFontDatabase::addApplicationFont(folder.filePath(file));
+            continue;
+        }
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), qsizetype(font.size())));
+    }
 }
 
 // Only the families this system has, in their order: for each family it
