@@ -9,9 +9,11 @@
 //   - the time from its start to its window's mapping, seen as a MapNotify
 //     on the root window.
 // Several runs; it prints each run, then the medians, and the ratios
-// orvane/floor last.
+// orvane/floor last. A third program, the floor with one Japanese caption,
+// is measured in the same runs when given: what text alone costs a window,
+// and Orvane against that.
 //
-//   orvane-whole-process [--runs N] [--cpu C] [--perf-record FILE] ORVANE FLOOR
+//   orvane-whole-process [--runs N] [--cpu C] [--perf-record FILE] ORVANE FLOOR [CAPTIONED]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -253,6 +255,12 @@ void Print(const char* name, const Figures& f)
                 f.cpuPerMoveMs, f.idleRssMiB, f.rssAfterMiB, f.startMs);
 }
 
+void PrintRatios(const char* name, const Figures& f, const Figures& to)
+{
+    std::printf("%s: cpu_per_move = %.2f  idle_rss = %.2f  to_mapped = %.2f\n", name, f.cpuPerMoveMs / to.cpuPerMoveMs,
+                f.idleRssMiB / to.idleRssMiB, f.startMs / to.startMs);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -268,26 +276,35 @@ int main(int argc, char* argv[])
         else if (arg == "--perf-record" && i + 1 < argc) record = argv[++i];
         else programs.push_back(arg);
     }
-    if (programs.size() != 2) Fail("usage: orvane-whole-process [--runs N] [--cpu C] [--perf-record FILE] ORVANE FLOOR");
+    if (programs.size() != 2 && programs.size() != 3)
+        Fail("usage: orvane-whole-process [--runs N] [--cpu C] [--perf-record FILE] ORVANE FLOOR [CAPTIONED]");
+    const bool captioned = programs.size() == 3;
     Display* display = XOpenDisplay(nullptr);
     if (!display) Fail("no X server at DISPLAY");
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-    std::vector<Figures> orvane, floor;
+    std::vector<Figures> orvane, floor, caption;
     for (int run = 1; run <= runs; ++run) {
         orvane.push_back(Measure(display, programs[0], cpu, run == 1 ? record : std::string()));
         floor.push_back(Measure(display, programs[1], cpu, std::string()));
+        if (captioned) caption.push_back(Measure(display, programs[2], cpu, std::string()));
         std::printf("run %d\n", run);
         Print("orvane", orvane.back());
         Print("floor", floor.back());
+        if (captioned) Print("caption", caption.back());
         std::fflush(stdout);
     }
     const Figures o = Medians(orvane), b = Medians(floor);
     std::printf("medians of %d runs, %d moves %lld ms apart\n", runs, kMoves, static_cast<long long>(kMoveInterval.count()));
     Print("orvane", o);
     Print("floor", b);
-    std::printf("orvane/floor: cpu_per_move = %.2f  idle_rss = %.2f  to_mapped = %.2f\n", o.cpuPerMoveMs / b.cpuPerMoveMs,
-                o.idleRssMiB / b.idleRssMiB, o.startMs / b.startMs);
+    if (captioned) {
+        const Figures c = Medians(caption);
+        Print("caption", c);
+        PrintRatios("caption/floor", c, b);
+        PrintRatios("orvane/caption", o, c);
+    }
+    PrintRatios("orvane/floor", o, b);
     XCloseDisplay(display);
     return 0;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The whole-process benchmark on an X server of its own (Xvfb): the program
-# and the floor, a bare Qt window of the same size, one after the other,
-# driven by the same pointer stream; medians of RUNS runs (5 unless given),
-# the ratios orvane/floor last. Further arguments go to the driver
+# The whole-process benchmark on an X server of its own (Xvfb): the program,
+# the floor (a bare Qt window of the same size) and the floor with one
+# Japanese caption, one after the other, driven by the same pointer stream;
+# medians of RUNS runs (5 unless given), the ratios orvane/floor last. Further arguments go to the driver
 # (--cpu C pins both programs to core C; --perf-record FILE records the
 # program's first run with perf). Run it after a build of build/.
 set -euo pipefail
@@ -16,4 +16,5 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  build/bin/orvane-whole-process --runs "$runs" "$@" build/bin/orvane build/bin/orvane-bare-window
+  build/bin/orvane-whole-process --runs "$runs" "$@" build/bin/orvane build/bin/orvane-bare-window \
+  build/bin/orvane-bare-caption-window
