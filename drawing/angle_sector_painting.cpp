@@ -1,16 +1,22 @@
 #include "drawing/angle_sector_painting.h"
 
 #include "drawing/palette16.h"
+#include "drawing/sector_seed.h"
 #include "geometry/direction.h"
 #include "geometry/point.h"
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr double kSeedDistance = 10;
+// Degrees. From this readout on, the point kSeedDistance out along the
+// bisector lies well inside the sector's open part; below it that point
+// may lie on a side or in a pocket between the two sides near the vertex.
+constexpr int kRoomyAngle = 20;
 
 // The two sides at vertex k, as entries of the vertex table, in the order
 // they are drawn.
@@ -47,6 +53,41 @@ void DrawSides(DrawingSurface& s, const Figure& f, int k, QRgb colour, const QRe
     }
 }
 
+// The seed of a narrow angle's fill, where its sector has room; none when
+// its outline is not drawn or leaves no room.
+std::optional<QPoint> NarrowSeed(const DrawingSurface& s, const Figure& f, int k, int r, double bisector)
+{
+    const double vx = std::nearbyint(f.vertexX[k]), vy = std::nearbyint(f.vertexY[k]);
+    if (std::fabs(vx) > kFar || std::fabs(vy) > kFar) return std::nullopt;
+    SectorOutline outline{QPoint(int(vx), int(vy)), {}, r};
+    const auto [first, second] = SidesAt(k, f.vertexCount);
+    int i = 0;
+    for (const auto& [a, b] : {first, second}) {
+        const std::optional<PixelLine> side =
+            DrawingSurface::LinePixels(f.vertexX[a], f.vertexY[a], f.vertexX[b], f.vertexY[b]);
+        if (!side) return std::nullopt;
+        outline.sides[i++] = *side;
+    }
+    return NarrowSectorSeed(s.image(), kBlack, outline, bisector);
+}
+
+// Where the fill of vertex k starts: kSeedDistance out along the bisector,
+// or for a narrow angle where its sector has room. None when that point
+// lies off the canvas, as for a vertex dragged out of the drawing area:
+// then the fill would paint nothing.
+std::optional<QPoint> FillSeed(const DrawingSurface& s, const Figure& f, const AngleMeasurement& m, int k, int r,
+                               bool clockwise)
+{
+    const double bisector = Bisector(m, k, clockwise);
+    const double t = kPiApprox * bisector / 180;
+    const double sx = std::nearbyint(f.vertexX[k] + kSeedDistance * std::cos(t));
+    const double sy = std::nearbyint(f.vertexY[k] - kSeedDistance * std::sin(t));
+    if (!(sx >= 0 && sy >= 0 && sx < s.image().width() && sy < s.image().height())) return std::nullopt;
+    const QPoint seed{int(sx), int(sy)};
+    if (m.readout(k) >= kRoomyAngle) return seed;
+    return NarrowSeed(s, f, k, r, bisector).value_or(seed);
+}
+
 void PaintSector(DrawingSurface& s, const Figure& f, const AngleMeasurement& m, int k, bool clockwise)
 {
     // An angle that reads 0 has no sector to show; a fill would spread over
@@ -63,12 +104,8 @@ void PaintSector(DrawingSurface& s, const Figure& f, const AngleMeasurement& m, 
 
     s.fillSolid = true;
     s.fillColor = Palette16[kRed - k];
-    const double t = kPiApprox * Bisector(m, k, clockwise) / 180;
-    const double sx = std::nearbyint(px + kSeedDistance * std::cos(t));
-    const double sy = std::nearbyint(py - kSeedDistance * std::sin(t));
-    // A seed far away lies off the canvas, where the fill paints nothing;
-    // it must not overflow on its way there.
-    if (std::fabs(sx) < kFar && std::fabs(sy) < kFar) s.floodFillToBorder(int(sx), int(sy), Palette16[kBlack]);
+    if (const std::optional<QPoint> seed = FillSeed(s, f, m, k, r, clockwise))
+        s.floodFillToBorder(seed->x(), seed->y(), Palette16[kBlack]);
     s.fillSolid = false;
 
     s.drawCircle(px, py, float(r), Palette16[kWhite]);

@@ -100,21 +100,29 @@ void DrawingSurface::drawLinePart(float x1, float y1, float x2, float y2, QRgb c
 
 void DrawingSurface::drawLineClipped(float x1, float y1, float x2, float y2, QRgb colour, const QRect& clip)
 {
-    double ax = x1, ay = y1, bx = x2, by = y2;
-    // Far end points are cut along the line's own direction before they
-    // become integers.
-    if (clip.isEmpty() || !std::isfinite(ax + ay + bx + by) || !ClipSegmentToBox(ax, ay, bx, by, -kFar, -kFar, kFar, kFar)) return;
+    const std::optional<PixelLine> ends = LinePixels(x1, y1, x2, y2);
+    if (clip.isEmpty() || !ends) return;
+    const auto [ax, ay, bx, by] = *ends;
     const std::uint8_t index = PaletteIndex(colour);
     forEachPart(index, clip, [&](const QRect& part) {
         paint(index, [&](auto span) {
             // A width of 0 draws as 1: the thin, 8-connected line.
             if (penWidth <= 1)
-                RasterThinLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by), part, span);
+                RasterThinLine(ax, ay, bx, by, part, span);
             else
-                RasterWideLine(double(Pixel(ax)), double(Pixel(ay)), double(Pixel(bx)), double(Pixel(by)), penWidth,
-                               part, span);
+                RasterWideLine(double(ax), double(ay), double(bx), double(by), penWidth, part, span);
         });
     });
+}
+
+std::optional<PixelLine> DrawingSurface::LinePixels(float x1, float y1, float x2, float y2)
+{
+    double ax = x1, ay = y1, bx = x2, by = y2;
+    // Far end points are cut along the line's own direction before they
+    // become integers.
+    if (!std::isfinite(ax + ay + bx + by) || !ClipSegmentToBox(ax, ay, bx, by, -kFar, -kFar, kFar, kFar))
+        return std::nullopt;
+    return PixelLine{Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by)};
 }
 
 void DrawingSurface::drawCircle(float cx, float cy, float r, QRgb colour)

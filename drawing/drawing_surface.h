@@ -8,7 +8,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
+
+// The whole pixels a line is drawn between.
+struct PixelLine {
+    long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 
 // The persistent raster image under the drawing area's overlay objects:
 // white background, pixels of the inner area (x right, y down). What is
@@ -47,6 +53,11 @@ public:
     // Outline only (fillSolid is never true when circles are drawn).
     void drawCircle(float cx, float cy, float r, QRgb colour);
     void floodFillToBorder(int x, int y, QRgb border);
+
+    // The end pixels drawLine draws the line from (x1, y1) to (x2, y2)
+    // between: far end points cut along the line, then rounded to the
+    // nearest pixel, halves to even. None when it is drawn nowhere.
+    static std::optional<PixelLine> LinePixels(float x1, float y1, float x2, float y2);
 
     // Called with each box of changed pixels while an operation runs: one
     // box for a circle or a fill, one per run of touching pixels for a line.

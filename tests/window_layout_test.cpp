@@ -227,4 +227,108 @@ TEST_F(WindowLayout, ClickHandlingRunsWhenATickChangesFromCodeAndNotOtherwise)
     EXPECT_FALSE(f().Shape1->isVisible());
 }
 
+// The check boxes and option buttons that take clicks now.
+std::vector<QAbstractButton*> EnabledBoxesAndOptions(Form1& form)
+{
+    std::vector<QAbstractButton*> controls;
+    auto take = [&](QAbstractButton* control) {
+        if (control->isVisible() && control->isEnabled()) controls.push_back(control);
+    };
+    for (const ControlArray<QCheckBox>* array : {&form.Check1, &form.Check2, &form.Check4, &form.Check5})
+        for (auto [i, box] : *array) take(box);
+    take(form.Check3);
+    for (const ControlArray<QRadioButton>* array : {&form.Option1, &form.Option2})
+        for (auto [i, option] : *array) take(option);
+    return controls;
+}
+
+// Clicks at each point with a real mouse click and checks that exactly the
+// control standing on top there (if any of `controls`) takes it: a check
+// box's tick changes, an option button becomes selected. A point on a push
+// button or outside the window is left out, as its click would switch a
+// tool or reach no control.
+void ExpectOnlyTheControlOnTopTakesClicks(Form1& form, QWindow* window, const std::vector<QAbstractButton*>& controls,
+                                          const std::vector<QPoint>& points)
+{
+    for (const QPoint& p : points) {
+        QWidget* const onTop = form.childAt(p);
+        if (!form.rect().contains(p) || qobject_cast<QPushButton*>(onTop)) continue;
+        auto* const expected = std::find(controls.begin(), controls.end(), onTop) != controls.end()
+                                   ? static_cast<QAbstractButton*>(onTop)
+                                   : nullptr;
+        // An option that is selected already shows no change: select another.
+        if (expected && qobject_cast<QRadioButton*>(expected) && expected->isChecked())
+            for (QAbstractButton* other : controls)
+                if (other != expected && qobject_cast<QRadioButton*>(other)) {
+                    other->setChecked(true);
+                    break;
+                }
+        std::vector<bool> before;
+        for (QAbstractButton* c : controls) before.push_back(c->isChecked());
+        QTest::mouseClick(window, Qt::LeftButton, {}, p);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            QAbstractButton* const c = controls[i];
+            const bool changed = c->isChecked() != before[i];
+            // Selecting an option clears the one selected before.
+            const bool clearedByTheGroup = expected && qobject_cast<QRadioButton*>(expected) && before[i] &&
+                                           qobject_cast<QRadioButton*>(c);
+            if (c == expected) {
+                EXPECT_TRUE(changed && (qobject_cast<QCheckBox*>(c) || c->isChecked()))
+                    << c->text().toStdString() << " takes no click at " << p.x() << ", " << p.y();
+            } else if (!clearedByTheGroup) {
+                EXPECT_FALSE(changed) << c->text().toStdString() << " at " << c->x() << ", " << c->y()
+                                      << " takes a click at " << p.x() << ", " << p.y();
+            }
+        }
+    }
+}
+
+// Points inside each control's box (its corners, the middle and the right
+// end of its middle row, where a caption shorter than the box leaves
+// room) and just outside it.
+std::vector<QPoint> InsideAndJustOutside(const std::vector<QAbstractButton*>& controls)
+{
+    std::vector<QPoint> points;
+    for (QAbstractButton* c : controls) {
+        const QRect b = c->geometry();
+        const int midX = b.left() + b.width() / 2, midY = b.top() + b.height() / 2;
+        points.insert(points.end(), {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight(), {midX, midY},
+                                     {b.right(), midY}, {b.left() - 1, midY}, {b.right() + 1, midY},
+                                     {midX, b.top() - 1}, {midX, b.bottom() + 1}});
+    }
+    return points;
+}
+
+// A click anywhere in a check box's or option button's box takes it, not
+// only one on its indicator or caption; where boxes overlap, the one on
+// top takes it (among the option buttons the higher index).
+TEST_F(WindowLayout, AClickAnywhereInAControlsBoxTakesIt)
+{
+    click(f().Command7);  // the auxiliary panel's boxes
+    click(f().Command5);  // the line colours
+    std::vector<QAbstractButton*> controls = EnabledBoxesAndOptions(f());
+    ASSERT_EQ(controls.size(), 8u + 2 + 1 + 3 + 6 + 5);
+    ExpectOnlyTheControlOnTopTakesClicks(f(), window, controls, InsideAndJustOutside(controls));
+    click(f().Command3);  // the pens
+    controls = EnabledBoxesAndOptions(f());
+    ASSERT_EQ(controls.size(), 8u + 2 + 1 + 3 + 6 + 12);
+    ExpectOnlyTheControlOnTopTakesClicks(f(), window, controls, InsideAndJustOutside(controls));
+}
+
+// Where a pupil clicked and nothing happened: right of "angle", and over
+// the pens 黄 and 紫 right of their captions.
+TEST_F(WindowLayout, ClicksRightOfShortCaptionsTakeTheirControls)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(926, 126));
+    EXPECT_TRUE(f().Check2(0)->isChecked());
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(926, 105));
+    EXPECT_FALSE(f().Check2(0)->isChecked());
+    click(f().Command3);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(716, 32));
+    EXPECT_TRUE(f().Option1(1)->isChecked());
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(836, 32));
+    EXPECT_TRUE(f().Option1(9)->isChecked());
+    EXPECT_EQ(f().toolState.penColor, 13);  // 紫, the pen takes its colour
+}
+
 }  // namespace

@@ -40,9 +40,6 @@ void OverlayLabel::setText(const QString& text)
     changeVisibly([&] {
         text_ = text;
         shownText_ = VisibleText(text);
-        layout_ = QStaticText(shownText_);
-        layout_.setTextFormat(Qt::PlainText);
-        layout_.prepare(QTransform(), design_.font());
         size_ = QSizeF(design_.boxOf(shownText_));
         textLeft_ = design_.textLeft(shownText_, int(size_.width()));
         inksInside_ = design_.inksInside(shownText_, int(size_.width()));
@@ -101,7 +98,9 @@ void OverlayLabel::paintBox(QPainter& painter, QPoint topLeft) const
     }
     painter.setPen(QColor(textColour_));
     painter.setFont(design_.font());
-    painter.drawStaticText(QPointF(box.left() + textLeft_, box.top() + design_.layoutTop()), layout_);
+    // On the baseline, as the design measured the text's ink: a line laid
+    // out with glyphs from a fallback face may stand lower under its top.
+    painter.drawText(QPointF(box.left() + textLeft_, box.top() + design_.baseline()), shownText_);
     if (cut) painter.restore();
 }
 

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QRgb>
-#include <QStaticText>
 #include <QString>
 
 // A text label inside the drawing area: opaque background, sized to its
@@ -25,6 +24,7 @@ public:
     QPointF position() const { return position_; }
     QRectF box() const { return QRectF(position_, size_); }
     const QFont& font() const { return design_.font(); }
+    const DesignText& design() const { return design_; }
     // Letters 3..8 show the four-headed pointer while it rests on them.
     Qt::CursorShape pointerShape() const { return pointerShape_; }
 
@@ -45,7 +45,6 @@ private:
     QRgb textColour_, background_;
     QString text_;
     QString shownText_;  // as much of the text as can be seen, controls made visible
-    QStaticText layout_;  // shownText_ laid out once, not at every repaint
     double textLeft_ = 0;
     bool inksInside_ = true;  // at one device pixel a pixel
     QPointF position_;

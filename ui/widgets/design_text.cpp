@@ -38,25 +38,37 @@ void SetStretch(QFont& font, int stretch)
     font.setStretch(stretch == 100 ? int(QFont::AnyStretch) : stretch);
 }
 
+// The face stretched to the box's width, less where the caption's ink
+// would be wider than the box; and its ink so.
+QRect StretchAcross(QFont& font, const QString& caption, int width)
+{
+    const double advance = QFontMetricsF(font).horizontalAdvance(caption);
+    if (advance <= 0) return InkOf(font, caption);
+    // Each stretch is a font of its own to find and load: only the ones
+    // tried are inked.
+    int stretch = std::clamp(int(std::lround(100 * width / advance)), 1, 4000);
+    SetStretch(font, stretch);
+    QRect ink = InkOf(font, caption);
+    while (stretch > 1 && ink.width() > width) {
+        SetStretch(font, --stretch);
+        ink = InkOf(font, caption);
+    }
+    return ink;
+}
+
 }  // namespace
 
 DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
     : font_(face), height_(box.height())
 {
-    const double advance = QFontMetricsF(face).horizontalAdvance(caption);
-    // Each stretch is a font of its own to find and load: only the ones
-    // tried are inked.
-    QRect ink;
-    if (advance > 0) {
-        int stretch = std::clamp(int(std::lround(100 * box.width() / advance)), 1, 4000);
-        SetStretch(font_, stretch);
-        ink = InkOf(font_, caption);
-        while (stretch > 1 && ink.width() > box.width()) {
-            SetStretch(font_, --stretch);
-            ink = InkOf(font_, caption);
-        }
-    } else {
-        ink = InkOf(font_, caption);
+    QRect ink = StretchAcross(font_, caption, box.width());
+    // A stand-in whose glyphs reach further above and below the baseline
+    // than the design face's box is high (a tail, a tall accent, a glyph
+    // from a face of other proportions) is set smaller, so that no part of
+    // the caption is cut off by its box.
+    while (ink.height() > height_ && font_.pixelSize() > 1) {
+        font_.setPixelSize(font_.pixelSize() - 1);
+        ink = StretchAcross(font_, caption, box.width());
     }
     // QFont stretches in whole percent; the rest of the scale is left to
     // widthPerAdvance_, so that the caption's box is exactly the layout's.

@@ -11,7 +11,8 @@
 // square stands where the design face has its own: the box is one em high,
 // its top the face's ascent above the baseline. Where the caption's ink
 // would overhang the box, the stretch is less and the text moves in, as
-// the design face's ink lies inside its box. Other texts get the width the
+// the design face's ink lies inside its box; where it would be taller than
+// the box, the face is set smaller. Other texts get the width the
 // stretched face gives them, scaled as the layout's caption is, so that a
 // label sized to its text still grows and shrinks with it.
 class DesignText {
@@ -27,9 +28,6 @@ public:
     QSize boxOf(const QString& text) const;
     // Pixels from the top of the box down to the baseline.
     int baseline() const { return baseline_; }
-    // Where the top of the text laid out in font() goes, from the top of
-    // the box, for its baseline to fall on baseline().
-    double layoutTop() const { return baseline_ - ascent_; }
     // Where the text starts in a box of that width: at its left or right
     // edge, moved as the caption had to move to keep its ink inside.
     double textLeft(const QString& text, int boxWidth, Qt::Alignment alignment = Qt::AlignLeft) const;

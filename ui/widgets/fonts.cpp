@@ -54,21 +54,36 @@ struct Families {
     QStringList gothic, mincho, ui;
 };
 
+// The Japanese faces a Windows has without the design faces (on one that
+// is not Japanese, Yu Gothic comes with the system, the others with its
+// Japanese fonts), by their English and their Japanese names: which of the
+// two the system lists depends on its language.
+QStringList JapaneseWindowsFaces()
+{
+    return {QStringLiteral("Yu Gothic"), QStringLiteral("游ゴシック"), QStringLiteral("Meiryo"),
+            QStringLiteral("メイリオ"),  QStringLiteral("MS Gothic"), QStringLiteral("ＭＳ ゴシック")};
+}
+
 const Families& FamiliesHere()
 {
     static const Families families = [] {
         RegisterBuiltInFonts();
         const QStringList here = QFontDatabase::families();
         const QString gothic = QStringLiteral("Orvane Window Gothic");
+        const QStringList windows = JapaneseWindowsFaces();
         return Families{
-            PresentOf({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), gothic,
-                       QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")},
+            PresentOf(QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), gothic,
+                                  QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")} +
+                          windows,
                       here),
-            PresentOf({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("MS PMincho"), QStringLiteral("Orvane Letters"),
-                       QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")},
+            PresentOf(QStringList{QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("MS PMincho"),
+                                  QStringLiteral("Orvane Letters"), QStringLiteral("IPAPMincho"),
+                                  QStringLiteral("IPAMincho")} +
+                          windows,
                       here),
-            PresentOf({QStringLiteral("MS UI Gothic"), gothic, QStringLiteral("IPAPGothic"),
-                       QStringLiteral("IPAGothic")},
+            PresentOf(QStringList{QStringLiteral("MS UI Gothic"), gothic, QStringLiteral("IPAPGothic"),
+                                  QStringLiteral("IPAGothic")} +
+                          windows,
                       here),
         };
     }();
@@ -81,7 +96,9 @@ QFont FontOf(const QStringList& families, int pixelSize, bool bold)
     font.setFamilies(families);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
-    font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+    // Where the system has none of the families, a sans-serif face rather
+    // than whatever face the system would take for a missing name.
+    font.setStyleHint(QFont::SansSerif, QFont::PreferMatch);
     return font;
 }
 
