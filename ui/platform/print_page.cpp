@@ -13,3 +13,8 @@ void PaintOnPage(QPainter& painter, const QRect& page, const QImage& picture)
 {
     painter.drawImage(PlaceOnPage(page, picture.size()), picture);
 }
+
+QMarginsF LandscapeMargins(const QMarginsF& upright)
+{
+    return {upright.bottom(), upright.left(), upright.top(), upright.right()};
+}
