@@ -106,8 +106,11 @@ public:
         if (!http_) return;
         cups.httpSetTimeout(http_, kLookSeconds, &Connection::KeepWaiting, this);
         const http_encryption_t wanted = cups.cupsEncryption();
+        // libcups bounds a handshake from the start by 10 s of its own.
         if ((wanted == HTTP_ENCRYPTION_REQUIRED || wanted == HTTP_ENCRYPTION_ALWAYS)
             && cups.httpEncryption(ask(), wanted) != 0) {
+            // It took the connection, but did not go on to encrypt it.
+            stalled_ = true;
             cups.httpClose(http_);
             http_ = nullptr;
         }
