@@ -447,7 +447,9 @@ PrintOutcome SendJob(Connection& service, const Printer& printer, const QByteArr
     // Wholly handed over: a pupil who gives up the wait now leaves it to print.
     if (problem == PrintProblem::None) problem = FollowJob(service, printer, job, attempt);
     if (problem == PrintProblem::None) return Problem(PrintProblem::None, printer.name());
-    Withdraw(printer, job, attempt);
+    // A job the service has ended, or taken away with its printer, is gone.
+    if (problem != PrintProblem::JobCancelled && problem != PrintProblem::JobAborted && problem != printer.missing())
+        Withdraw(printer, job, attempt);
     // A printer deleted meanwhile takes its jobs with it.
     if (problem != PrintProblem::NotAnswering && problem != printer.missing() && Gone(service, printer))
         problem = printer.missing();
