@@ -3,6 +3,8 @@
 #include "print_fixture.h"
 #include "printed_page.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
 
 namespace {
@@ -17,7 +19,21 @@ struct AreaCase {
     // How far from each edge of the A4 sheet, as it is fed, the printer
     // prints, in points; the picture may come as near as that and no nearer.
     QMarginsF margins;
+    // The PPD says its filters turn a landscape page clockwise onto the sheet.
+    bool turnedClockwise = false;
 };
+
+// The PPD with the other landscape orientation, in a file of its own.
+QString TurnedTheOtherWay(const QString& ppd, QTemporaryDir& folder)
+{
+    QFile original(ppd);
+    if (!original.open(QIODevice::ReadOnly)) return {};
+    QByteArray text = original.readAll();
+    text.replace("*LandscapeOrientation: Plus90", "*LandscapeOrientation: Minus90");
+    QFile turned(folder.filePath(QStringLiteral("turned.ppd")));
+    if (!turned.open(QIODevice::WriteOnly) || turned.write(text) != text.size()) return {};
+    return turned.fileName();
+}
 
 void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
 
@@ -28,6 +44,7 @@ protected:
         scratch_.reset();
         PrintTest::TearDown();
     }
+    QTemporaryDir scratchFolder_;
     std::unique_ptr<ScratchQueue> scratch_;
 };
 
@@ -38,8 +55,10 @@ TEST_P(PrintableArea, HoldsThePictureAsLargeAsFitsAndCentred)
     TestPrintQueue printer = queue;
     if (c.ppd) {
         // The test queue's backend and folder, another printer's description.
+        const QString ppd = c.turnedClockwise ? TurnedTheOtherWay(c.ppd, scratchFolder_) : QString(c.ppd);
+        ASSERT_FALSE(ppd.isEmpty());
         scratch_ = std::make_unique<ScratchQueue>(queue.name + QString::fromLatin1(c.name),
-                                                  QStringList{"-v", "cups-pdf:/" + queue.name, "-P", c.ppd});
+                                                  QStringList{"-v", "cups-pdf:/" + queue.name, "-P", ppd});
         if (!scratch_->made()) GTEST_SKIP() << scratch_->failure.toStdString();
         printer.name = scratch_->name;
     }
@@ -55,12 +74,17 @@ TEST_P(PrintableArea, HoldsThePictureAsLargeAsFitsAndCentred)
     const std::vector<QImage> pages = RenderPdf(pdf, kDpi);
     QFile::remove(pdf);
     ASSERT_EQ(pages.size(), 1u);
-    const PrintedPage printed(pages[0], f().size());
-
-    // The sheet as it was fed, upright, and the picture on it turned a quarter.
-    ASSERT_EQ(pages[0].size(), kA4);
+    // The sheet as it was fed, upright, and the picture on it turned a
+    // quarter; a page turned clockwise is read upside down, so that the
+    // picture is turned anticlockwise, and its margins with it.
+    const QImage page = c.turnedClockwise ? pages[0].transformed(QTransform().rotate(180)) : pages[0];
+    const QMarginsF margins = c.turnedClockwise ? QMarginsF(c.margins.right(), c.margins.bottom(), c.margins.left(),
+                                                            c.margins.top())
+                                                : c.margins;
+    const PrintedPage printed(page, f().size());
+    ASSERT_EQ(page.size(), kA4);
     ASSERT_TRUE(printed.turned());
-    const QRectF area = QRectF(QPointF(), QSizeF(kA4)).marginsRemoved(c.margins);
+    const QRectF area = QRectF(QPointF(), QSizeF(kA4)).marginsRemoved(margins);
     const QRect content = printed.content();
     constexpr double kPixel = 1.5;
     EXPECT_GE(content.left(), area.left() - kPixel);
@@ -80,7 +104,8 @@ TEST_P(PrintableArea, HoldsThePictureAsLargeAsFitsAndCentred)
 
 INSTANTIATE_TEST_SUITE_P(Queues, PrintableArea, testing::Values(
     AreaCase{"PrintsToTheEdge", nullptr, QMarginsF()},
-    AreaCase{"WideMargins", ORVANE_WIDE_MARGINS_PPD, QMarginsF(36, 108, 57, 72)}),
+    AreaCase{"WideMargins", ORVANE_WIDE_MARGINS_PPD, QMarginsF(36, 108, 57, 72)},
+    AreaCase{"WideMarginsTurnedClockwise", ORVANE_WIDE_MARGINS_PPD, QMarginsF(36, 108, 57, 72), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -127,6 +127,6 @@ void PaintOnPage(QPainter& painter, const QRect& page, const QImage& picture);
 
 // The margins of a landscape page from those of the sheet it is printed
 // on, fed upright: the page lies on the sheet turned a quarter
-// anticlockwise, its top along the sheet's left edge, as CUPS's filters
-// and most drivers turn it.
-QMarginsF LandscapeMargins(const QMarginsF& upright);
+// anticlockwise, its top along the sheet's left edge, as most drivers turn
+// it, or clockwise, its top along the sheet's right edge.
+QMarginsF LandscapeMargins(const QMarginsF& upright, bool turnedClockwise = false);

@@ -35,7 +35,8 @@ namespace {
     F(ippDelete) F(httpAssembleURIf) F(ippAddString) F(ippAddStrings) F(ippFindAttribute) F(ippGetString)        \
     F(ippGetInteger) F(ippGetBoolean) F(ippGetCount) F(ippGetValueTag) F(ippGetCollection) F(ippAddInteger)      \
     F(ippGetStatusCode) F(httpEncryption) F(cupsUser) F(cupsDoRequest) F(cupsGetResponse) F(cupsLastError)       \
-    F(pwgMediaForPWG) F(cupsStartDocument) F(cupsWriteRequestData) F(cupsCancelJob2)
+    F(pwgMediaForPWG) F(cupsStartDocument) F(cupsWriteRequestData) F(cupsCancelJob2) F(httpClearFields)         \
+    F(httpGet) F(httpUpdate) F(httpRead2) F(httpFlush)
 
 struct Cups {
 #define ORVANE_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -233,11 +234,12 @@ QByteArray NamedPrinter()
     return named.isEmpty() ? OptionsDefault() : named;
 }
 
-// The sheet the printer takes by default, upright, and how far from each
-// of its edges it can print.
+// The sheet the printer takes by default, upright, how far from each of
+// its edges it can print, and which way a landscape page is turned onto it.
 struct Sheet {
     QPageSize paper = QPageSize(QPageSize::A4);
     QMarginsF margins{kUnknownMarginMm, kUnknownMarginMm, kUnknownMarginMm, kUnknownMarginMm};  // mm
+    bool turnedClockwise = false;
 };
 
 // The printer chosen for the print.
@@ -281,6 +283,28 @@ Sheet DefaultSheet(ipp_t* printer)
     return sheet;
 }
 
+// Whether the queue's filters turn a landscape page clockwise onto the
+// sheet: its PPD says "*LandscapeOrientation: Minus90". Anticlockwise
+// (Plus90) where it says otherwise, or has no PPD.
+bool TurnsClockwise(Connection& service, const QByteArray& queue)
+{
+    http_t* http = service.ask();
+    cups.httpClearFields(http);
+    if (cups.httpGet(http, (Resource(queue) + ".ppd").constData()) != 0) return false;
+    http_status_t status;
+    do status = cups.httpUpdate(service.ask());
+    while (status == HTTP_STATUS_CONTINUE && !service.stalled());
+    if (status != HTTP_STATUS_OK) {
+        cups.httpFlush(http);
+        return false;
+    }
+    QByteArray ppd;
+    char piece[16 * 1024];
+    for (ssize_t got; (got = cups.httpRead2(service.ask(), piece, sizeof piece)) > 0;) ppd.append(piece, got);
+    const qsizetype at = ppd.indexOf("\n*LandscapeOrientation:");
+    return at >= 0 && ppd.mid(at, 40).contains("Minus90");
+}
+
 // The printer to use and its default sheet, or why there is none.
 PrintOutcome FindPrinter(Connection& service, Printer& printer)
 {
@@ -310,6 +334,8 @@ PrintOutcome FindPrinter(Connection& service, Printer& printer)
     ipp_attribute_t* accepting = cups.ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
     if (accepting && !cups.ippGetBoolean(accepting, 0)) return Problem(PrintProblem::Refusing, printer.name());
     printer.sheet = DefaultSheet(answer.get());
+    printer.sheet.turnedClockwise = TurnsClockwise(service, printer.queue);
+    if (service.stalled()) return Problem(PrintProblem::NotAnswering, printer.name());
     return Problem(PrintProblem::None, printer.name());
 }
 
@@ -324,7 +350,8 @@ QByteArray PageAsPdf(const QImage& picture, const Sheet& sheet)
     writer.setTitle(QString::fromLatin1(kTitle));
     writer.setResolution(300);
     // Margins that leave no room are no printable area: the default ones then.
-    if (!writer.setPageLayout(QPageLayout(sheet.paper, QPageLayout::Landscape, LandscapeMargins(sheet.margins),
+    if (!writer.setPageLayout(QPageLayout(sheet.paper, QPageLayout::Landscape,
+                                          LandscapeMargins(sheet.margins, sheet.turnedClockwise),
                                           QPageLayout::Millimeter))) {
         const QMarginsF unknown = Sheet().margins;
         writer.setPageLayout(QPageLayout(sheet.paper, QPageLayout::Landscape, unknown, QPageLayout::Millimeter));
