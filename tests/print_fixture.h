@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <cups/cups.h>
+
 #include <functional>
 #include <vector>
 
@@ -30,6 +32,26 @@ inline const QString kNoDefault = QStringLiteral("既定のプリンターが設
 inline const QString kNamedMissing = QStringLiteral("使うように指定されたプリンター「NoSuchQueue」はありません。");
 inline const QString kNoService = QStringLiteral("印刷サービス（CUPS）が動いていません。");
 inline const QString kNotAnswering = QStringLiteral("印刷サービス（CUPS）が応答しません。");
+
+// The print service that the test process talks to, for one test. libcups
+// keeps the server it found first, so it is told to look again.
+class PrintServiceAt {
+public:
+    explicit PrintServiceAt(const QString& server) : saved_(qgetenv("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", server.toUtf8());
+        cupsSetServer(nullptr);
+    }
+    ~PrintServiceAt()
+    {
+        if (saved_.isNull()) qunsetenv("CUPS_SERVER");
+        else qputenv("CUPS_SERVER", saved_);
+        cupsSetServer(nullptr);
+    }
+
+private:
+    QByteArray saved_;
+};
 
 struct NameDialog {
     QString title, prompt, initial;
@@ -120,6 +142,7 @@ protected:
         if (openDialog) openDialog();
         else click(f().Command6);
         EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 90000));
+        endedAfterMs = sinceClick.elapsed();
         unanswered = answers.unanswered();
     }
 
@@ -130,6 +153,7 @@ protected:
     NameDialog dialog;
     QString typed;
     std::vector<Message> messages;
+    qint64 endedAfterMs = 0;  // from the click to the close of the print's last dialog
     int unanswered = 0;
 
 private:

@@ -80,6 +80,32 @@ QString TestPrintQueue::pdfOf(int job) const
     return found.size() == 1 ? dir.filePath(found.first()) : QString();
 }
 
+int TestPrintQueue::stateOf(int job) const
+{
+    for (auto [id, state] : Jobs(name))
+        if (id == job) return state;
+    return 0;
+}
+
+ScratchQueue::ScratchQueue(const QString& name, const QStringList& options) : name(name)
+{
+    made_ = MayActAsAdministrator(failure)
+        && RunAsAdministrator(QStringList{"lpadmin", "-p", name} + options + QStringList{"-E"}, failure);
+}
+
+ScratchQueue::~ScratchQueue()
+{
+    QString ignored;
+    if (made_) remove(ignored);
+}
+
+bool ScratchQueue::remove(QString& failure)
+{
+    if (!made_) return true;
+    made_ = !RunAsAdministrator({"lpadmin", "-x", name}, failure);
+    return !made_;
+}
+
 std::vector<QImage> RenderPdf(const QString& pdf, int dpi)
 {
     QTemporaryDir dir;

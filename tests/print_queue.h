@@ -26,6 +26,29 @@ struct TestPrintQueue {
     bool waitUntilCompleted(int job, int seconds) const;
     // The PDF file of a finished job, empty when there is none.
     QString pdfOf(int job) const;
+    // The job's state (an ipp_jstate_t), 0 when the queue does not list it.
+    int stateOf(int job) const;
+};
+
+// A queue of the test's own, made with lpadmin from its options (device,
+// PPD, error policy) and deleted, with its jobs, when done with. Needs the
+// administrator (MayActAsAdministrator); `failure` says why it was not made.
+class ScratchQueue {
+public:
+    ScratchQueue(const QString& name, const QStringList& options);
+    ~ScratchQueue();
+    ScratchQueue(const ScratchQueue&) = delete;
+    ScratchQueue& operator=(const ScratchQueue&) = delete;
+
+    bool made() const { return made_; }
+    // Deletes it now, as someone at the print service may.
+    bool remove(QString& failure);
+
+    const QString name;
+    QString failure;
+
+private:
+    bool made_ = false;
 };
 
 // Every page of a PDF file as pdftoppm renders it at `dpi`.

@@ -159,26 +159,6 @@ TEST_F(PrintTest, ADefaultPrinterChosenAfterTheMessageIsUsed)
     EXPECT_TRUE(queue.waitUntilCompleted(jobs[0], 30));
 }
 
-// The print service that the test process talks to, for one test. libcups
-// keeps the server it found first, so it is told to look again.
-class PrintServiceAt {
-public:
-    explicit PrintServiceAt(const QString& server) : saved_(qgetenv("CUPS_SERVER"))
-    {
-        qputenv("CUPS_SERVER", server.toUtf8());
-        cupsSetServer(nullptr);
-    }
-    ~PrintServiceAt()
-    {
-        if (saved_.isNull()) qunsetenv("CUPS_SERVER");
-        else qputenv("CUPS_SERVER", saved_);
-        cupsSetServer(nullptr);
-    }
-
-private:
-    QByteArray saved_;
-};
-
 // A print service that does not answer is told at once.
 TEST_F(PrintTest, WithoutThePrintServiceTellsWhy)
 {
@@ -386,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, TemporaryFolder, testing::Values(
 // names of the printer and the service.
 TEST(PrintMessages, EveryProblemIsToldInJapanese)
 {
-    for (int p = int(PrintProblem::NoService); p <= int(PrintProblem::JobRefused); ++p) {
+    for (int p = int(PrintProblem::NoService); p <= int(PrintProblem::PrinterBusy); ++p) {
         const QString text = Explain({PrintProblem(p), QStringLiteral("Queue")}, QStringLiteral("Service"));
         QString rest = text;
         rest.remove(QStringLiteral("Queue")).remove(QStringLiteral("Service"));

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -21,18 +22,19 @@ sockaddr_un AddressOf(const QByteArray& path)
     return address;
 }
 
-// Forwards what is there to read; false when the other side has gone.
-bool Pass(int from, int to)
+// Forwards what is there to read, at most `most` bytes; the bytes passed,
+// or -1 when the other side has gone.
+long Pass(int from, int to, long most = 65536)
 {
     char buffer[65536];
-    const ssize_t got = read(from, buffer, sizeof buffer);
-    if (got <= 0) return false;
+    const ssize_t got = read(from, buffer, size_t(std::min<long>(most, sizeof buffer)));
+    if (got <= 0) return -1;
     for (ssize_t sent = 0; sent < got;) {
         const ssize_t n = write(to, buffer + sent, size_t(got - sent));
-        if (n <= 0) return false;
+        if (n <= 0) return -1;
         sent += n;
     }
-    return true;
+    return long(got);
 }
 
 }  // namespace
@@ -51,7 +53,8 @@ StallingPrintService::StallingPrintService(Kind kind, const QString& realService
     path_ = path;
     // Never answering needs nobody to take the connections: the system
     // completes them into the backlog, and what the client writes waits.
-    if (kind == AnswersOnce) relaying_ = std::thread([this, real = realService.toLocal8Bit()] { relay(real); });
+    if (kind != NeverAnswers)
+        relaying_ = std::thread([this, kind, real = realService.toLocal8Bit()] { relay(kind, real); });
 }
 
 StallingPrintService::~StallingPrintService()
@@ -62,21 +65,30 @@ StallingPrintService::~StallingPrintService()
     if (!folder_.isEmpty()) QDir(folder_).removeRecursively();
 }
 
-// Each connection gets its own connection to the real service. The first
-// request goes through and its answer comes back; from the second request
-// on, nothing more is passed either way, and the connection stays open.
-void StallingPrintService::relay(const QByteArray& realService)
+// Each connection gets its own connection to the real service, and what
+// passes between them is counted on each.
+void StallingPrintService::relay(Kind kind, const QByteArray& realService)
 {
     struct Pair {
         int client, real;
+        long fromClient = 0;
         bool answered = false, stalled = false;
+        bool cut(Kind kind) const
+        {
+            return (kind == StopsTakingTheDocument || kind == TakesPartOfTheDocument) && fromClient >= kTaken;
+        }
+        bool takesFromClient(Kind kind) const { return !stalled && !(kind == StopsTakingTheDocument && cut(kind)); }
+        bool passesAnswers(Kind kind) const
+        {
+            return !stalled && !cut(kind) && !(kind == WithholdsTheAnswer && fromClient >= kTaken);
+        }
     };
     std::vector<Pair> pairs;
     while (!stopping_) {
         std::vector<pollfd> watched{{listening_, POLLIN, 0}};
         for (const Pair& p : pairs) {
-            watched.push_back({p.client, short(p.stalled ? 0 : POLLIN), 0});
-            watched.push_back({p.real, short(p.stalled ? 0 : POLLIN), 0});
+            watched.push_back({p.client, short(p.takesFromClient(kind) ? POLLIN : 0), 0});
+            watched.push_back({p.real, short(p.passesAnswers(kind) ? POLLIN : 0), 0});
         }
         if (poll(watched.data(), watched.size(), 50) <= 0) continue;
         const std::size_t watchedPairs = pairs.size();
@@ -90,11 +102,21 @@ void StallingPrintService::relay(const QByteArray& realService)
         }
         for (std::size_t i = 0; i < watchedPairs; ++i) {
             Pair& p = pairs[i];
-            if (watched[1 + 2 * i].revents & POLLIN) {
-                if (p.answered) p.stalled = true;
-                else Pass(p.client, p.real);
+            if (p.takesFromClient(kind) && (watched[1 + 2 * i].revents & POLLIN)) {
+                if (kind == AnswersOnce && p.answered) {
+                    // The second request: from here on nothing passes.
+                    p.stalled = true;
+                } else if (p.cut(kind)) {
+                    char swallowed[65536];
+                    if (read(p.client, swallowed, sizeof swallowed) <= 0) p.stalled = true;
+                } else {
+                    const bool cutting = kind == StopsTakingTheDocument || kind == TakesPartOfTheDocument;
+                    const long passed = Pass(p.client, p.real, cutting ? kTaken - p.fromClient : 65536);
+                    if (passed > 0) p.fromClient += passed;
+                }
             }
-            if (!p.stalled && (watched[2 + 2 * i].revents & POLLIN)) p.answered = Pass(p.real, p.client);
+            if (p.passesAnswers(kind) && (watched[2 + 2 * i].revents & POLLIN))
+                p.answered = Pass(p.real, p.client) > 0;
         }
     }
     for (const Pair& p : pairs) {

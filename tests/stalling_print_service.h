@@ -6,14 +6,23 @@
 #include <thread>
 
 // A print service of the test's own on a socket in a scratch folder, for
-// CUPS_SERVER: one that takes connections and never answers, or one that
-// passes the first request of each connection on to the real service and
-// its answer back, and then stops answering.
+// CUPS_SERVER, that stands between the program and the real service:
+// - NeverAnswers takes connections and never answers;
+// - AnswersOnce passes the first request of each connection on to the real
+//   service and its answer back, and then stops answering;
+// - StopsTakingTheDocument passes the first kTaken bytes the program sends
+//   on each connection (its first requests and the start of the document)
+//   and then nothing more either way;
+// - TakesPartOfTheDocument passes as much, then takes the rest of what the
+//   program sends without passing it on, and answers nothing more;
+// - WithholdsTheAnswer passes all the program sends, but no answer once the
+//   program has sent kTaken bytes.
 class StallingPrintService {
 public:
-    enum Kind { NeverAnswers, AnswersOnce };
+    enum Kind { NeverAnswers, AnswersOnce, StopsTakingTheDocument, TakesPartOfTheDocument, WithholdsTheAnswer };
+    static constexpr long kTaken = 20 * 1024;
 
-    // `realService`: the socket of the real service, for AnswersOnce.
+    // `realService`: the socket of the real service, for all but NeverAnswers.
     StallingPrintService(Kind kind, const QString& realService = QString());
     ~StallingPrintService();
     StallingPrintService(const StallingPrintService&) = delete;
@@ -23,7 +32,7 @@ public:
     QString path() const { return path_; }
 
 private:
-    void relay(const QByteArray& realService);
+    void relay(Kind kind, const QByteArray& realService);
 
     QString folder_, path_;
     int listening_ = -1;

@@ -59,6 +59,18 @@ QString Explain(const PrintOutcome& outcome, const QString& service)
         return QStringLiteral("印刷できませんでした: 印刷サービスがプリンター「%1」への印刷を断りました。\n"
                               "プリンターの設定を確かめてから、もう一度印刷してください。")
             .arg(printer);
+    case PrintProblem::JobCancelled:
+        return QStringLiteral("印刷できませんでした: プリンター「%1」への印刷が取り消されました。\n"
+                              "もう一度印刷してください。")
+            .arg(printer);
+    case PrintProblem::JobAborted:
+        return QStringLiteral("印刷できませんでした: プリンター「%1」で印刷が中止されました。\n"
+                              "プリンターを確かめてから、もう一度印刷してください。")
+            .arg(printer);
+    case PrintProblem::PrinterBusy:
+        return QStringLiteral("印刷できませんでした: プリンター「%1」は前の印刷を終えていません。\n"
+                              "プリンターを確かめてから、もう一度印刷してください。")
+            .arg(printer);
     }
     return {};
 }

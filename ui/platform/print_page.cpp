@@ -13,3 +13,9 @@ void PaintOnPage(QPainter& painter, const QRect& page, const QImage& picture)
 {
     painter.drawImage(PlaceOnPage(page, picture.size()), picture);
 }
+
+QMarginsF LandscapeMargins(const QMarginsF& upright, bool turnedClockwise)
+{
+    if (turnedClockwise) return {upright.top(), upright.right(), upright.bottom(), upright.left()};
+    return {upright.bottom(), upright.left(), upright.top(), upright.right()};
+}

@@ -3,6 +3,7 @@
 #include "ui/platform/print_problem.h"
 
 #include <QImage>
+#include <QMarginsF>
 #include <QObject>
 #include <QString>
 
@@ -123,3 +124,9 @@ private:
 // rectangle, centred.
 QRect PlaceOnPage(const QRect& page, const QSize& picture);
 void PaintOnPage(QPainter& painter, const QRect& page, const QImage& picture);
+
+// The margins of a landscape page from those of the sheet it is printed
+// on, fed upright: the page lies on the sheet turned a quarter
+// anticlockwise, its top along the sheet's left edge, as most drivers turn
+// it, or clockwise, its top along the sheet's right edge.
+QMarginsF LandscapeMargins(const QMarginsF& upright, bool turnedClockwise = false);
