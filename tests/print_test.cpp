@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, TemporaryFolder, testing::Values(
 // names of the printer and the service.
 TEST(PrintMessages, EveryProblemIsToldInJapanese)
 {
-    for (int p = int(PrintProblem::NoService); p <= int(PrintProblem::PrinterBusy); ++p) {
+    for (int p = int(PrintProblem::NoService); p <= int(PrintProblem::JobAborted); ++p) {
         const QString text = Explain({PrintProblem(p), QStringLiteral("Queue")}, QStringLiteral("Service"));
         QString rest = text;
         rest.remove(QStringLiteral("Queue")).remove(QStringLiteral("Service"));

@@ -169,10 +169,14 @@ TEST_P(PrintTrouble, EndsInItsMessageAndLeavesNothingToPrintLater)
     }
     const QString told = QString::fromUtf8(c.told).arg(troubled_.name);
     if (told.isEmpty()) {
-        // Handed over: the job is at the printer, once.
+        // Handed over: the job is at the printer, or waits its turn behind
+        // the job ahead, once.
         EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
         ASSERT_EQ(jobs.size(), 1u);
-        EXPECT_EQ(troubled_.stateOf(jobs[0]), IPP_JSTATE_PROCESSING);
+        EXPECT_EQ(troubled_.stateOf(jobs[0]), ahead ? IPP_JSTATE_PENDING : IPP_JSTATE_PROCESSING);
+        if (ahead) {
+            EXPECT_EQ(troubled_.stateOf(ahead), IPP_JSTATE_PROCESSING);
+        }
         return;
     }
     ASSERT_EQ(messages.size(), 1u);
@@ -206,8 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Troubles, PrintTrouble, testing::Values(
     TroubleCase{"BackendFailsAndThePrinterStops", Trouble::BackendFails, "stop-printer",
                 "プリンター「%1」は停止しています。", false},
     TroubleCase{"BackendHangsWithTheJob", Trouble::BackendHangs, "abort-job", "", false},
-    TroubleCase{"JobAheadHangs", Trouble::JobAheadHangs, "abort-job",
-                "印刷できませんでした: プリンター「%1」は前の印刷を終えていません。", false},
+    TroubleCase{"JobAheadHangs", Trouble::JobAheadHangs, "abort-job", "", false},
     TroubleCase{"QueueDeletedMeanwhile", Trouble::QueueDeletedMeanwhile, "abort-job",
                 "使うように指定されたプリンター「%1」はありません。", false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -241,8 +244,7 @@ INSTANTIATE_TEST_SUITE_P(States, CupsJob, testing::Values(
                kOnItsWay},
     JudgedCase{"ProcessingAtTheLastLook", {true, IPP_JSTATE_PROCESSING, {}, IPP_PSTATE_PROCESSING}, true, kPrinted},
     JudgedCase{"Pending", {true, IPP_JSTATE_PENDING, {}, IPP_PSTATE_PROCESSING}, false, kOnItsWay},
-    JudgedCase{"PendingAtTheLastLook", {true, IPP_JSTATE_PENDING, {}, IPP_PSTATE_PROCESSING}, true,
-               {true, PrintProblem::PrinterBusy}},
+    JudgedCase{"WaitingItsTurnAtTheLastLook", {true, IPP_JSTATE_PENDING, {}, IPP_PSTATE_PROCESSING}, true, kPrinted},
     JudgedCase{"StillArriving", {true, IPP_JSTATE_HELD, {"job-incoming"}, IPP_PSTATE_IDLE}, false, kOnItsWay},
     JudgedCase{"HeldForAuthentication", {true, IPP_JSTATE_HELD, {"cups-held-for-authentication"}, IPP_PSTATE_IDLE},
                false, {true, PrintProblem::NotSent}},

@@ -23,13 +23,12 @@ CupsJobState JudgeCupsJob(const CupsJobView& view, bool lastLook)
         // failed printer again; only a job still arriving goes on by itself.
         if (view.jobReasons.contains("job-incoming") && !lastLook) break;
         return {true, PrintProblem::NotSent};
-    case IPP_JSTATE_PROCESSING:
-        // At the printer: handed over, as far as anyone can tell.
-        if (lastLook) return {true, PrintProblem::None};
-        break;
     default:
-        // Still in the queue, behind a job the printer has not finished.
-        if (lastLook) return {true, PrintProblem::PrinterBusy};
+        // At the printer, or waiting its turn behind other pupils' jobs on a
+        // printer that works: handed over, as far as anyone can tell, as the
+        // Windows spooler has it. Withdrawing a job that waits its turn would
+        // lose every print but the first when a class prints at once.
+        if (lastLook) return {true, PrintProblem::None};
         break;
     }
     return {};

@@ -22,6 +22,6 @@ struct CupsJobState {
 };
 
 // `lastLook`: the time given to following the job is over, so whatever it
-// shows now counts: still at the printer counts as printed, still waiting
-// in the queue does not.
+// shows now counts: still at the printer, or waiting its turn in the queue
+// of a printer that works, counts as printed.
 CupsJobState JudgeCupsJob(const CupsJobView& view, bool lastLook);

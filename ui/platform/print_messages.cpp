@@ -67,10 +67,6 @@ QString Explain(const PrintOutcome& outcome, const QString& service)
         return QStringLiteral("印刷できませんでした: プリンター「%1」で印刷が中止されました。\n"
                               "プリンターを確かめてから、もう一度印刷してください。")
             .arg(printer);
-    case PrintProblem::PrinterBusy:
-        return QStringLiteral("印刷できませんでした: プリンター「%1」は前の印刷を終えていません。\n"
-                              "プリンターを確かめてから、もう一度印刷してください。")
-            .arg(printer);
     }
     return {};
 }

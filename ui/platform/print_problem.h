@@ -21,5 +21,4 @@ enum class PrintProblem {
     JobRefused,           // the service refused the job it was handed
     JobCancelled,         // the job was cancelled at the service or the printer before it printed
     JobAborted,           // the service gave the job up: the printer's driver or connection failed
-    PrinterBusy,          // the job waits behind another that the printer has not finished
 };
