@@ -36,7 +36,7 @@ name=orvane-$version-windows-x64
 stage=$build/stage
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage/$name" >/dev/null
-find "$stage/$name" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+find "$stage/$name" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-all
 
 mkdir -p dist
 zip_file=dist/$name.zip
@@ -63,11 +63,14 @@ program=$(cd "$stage/$name" && pwd)
     file=${file#./}
     echo "Delete \"\$INSTDIR\\${file//\//\\}\""
   done
+) >"$lists/uninstall.nsh"
+(
+  cd "$program"
   find . -mindepth 1 -type d | sort -r | while read -r dir; do
     dir=${dir#./}
     echo "RMDir \"\$INSTDIR\\${dir//\//\\}\""
   done
-) >"$lists/uninstall.nsh"
+) >"$lists/folders.nsh"
 setup=dist/orvane-$version-setup.exe
 makensis -V2 -DVERSION="$version" -DICON="$icon" -DLISTS="$PWD/$lists" -DSIZE_KB="$(du -sk "$program" | cut -f1)" \
   -DOUTFILE="$PWD/$setup" "$build/installer.nsi"
