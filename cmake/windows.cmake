@@ -57,6 +57,13 @@ find_file(ORVANE_QTBASE_JA qtbase_ja.qm PATHS /usr/share/qt6/translations NO_DEF
   REQUIRED)
 install(FILES ${ORVANE_QTBASE_JA} DESTINATION translations)
 
+# uninstall.exe, which the installer puts beside the program (not in the
+# zip): it runs the uninstaller and waits for it.
+add_executable(orvane_uninstall WIN32 ${PROJECT_SOURCE_DIR}/data/windows/uninstall.cpp)
+set_target_properties(orvane_uninstall PROPERTIES OUTPUT_NAME uninstall)
+target_link_options(orvane_uninstall PRIVATE -static -municode)
+
 # What scripts/windows.sh needs to name and make the installer.
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/installer.nsi ${CMAKE_BINARY_DIR}/installer.nsi @ONLY)
-file(WRITE ${CMAKE_BINARY_DIR}/package.env "version=${PROJECT_VERSION}\nicon=${ORVANE_ICON}\n")
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/package.env
+  CONTENT "version=${PROJECT_VERSION}\nicon=${ORVANE_ICON}\nuninstall=$<TARGET_FILE:orvane_uninstall>\n")

@@ -71,8 +71,9 @@ program=$(cd "$stage/$name" && pwd)
     echo "RMDir \"\$INSTDIR\\${dir//\//\\}\""
   done
 ) >"$lists/folders.nsh"
+x86_64-w64-mingw32-strip --strip-all -o "$stage/uninstall.exe" "$uninstall"
 setup=dist/orvane-$version-setup.exe
-makensis -V2 -DVERSION="$version" -DICON="$icon" -DLISTS="$PWD/$lists" -DSIZE_KB="$(du -sk "$program" | cut -f1)" \
-  -DOUTFILE="$PWD/$setup" "$build/installer.nsi"
+makensis -V2 -DVERSION="$version" -DICON="$icon" -DLISTS="$PWD/$lists" -DUNINSTALL="$PWD/$stage/uninstall.exe" \
+  -DSIZE_KB="$(du -sk "$program" | cut -f1)" -DOUTFILE="$PWD/$setup" "$build/installer.nsi"
 
 ls -l "$zip_file" "$setup"

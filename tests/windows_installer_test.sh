@@ -4,7 +4,7 @@
 # code the tool reads and what the PC holds afterwards. A failure says so
 # by its code and leaves things as they were; a folder given with /D= is
 # kept for the next install; the quiet uninstall command of the list of
-# installed programs returns when the program is gone.
+# installed programs returns when the program and its folder are gone.
 #
 # Usage: windows_installer_test.sh SETUP TEST_PROGRAMS (WINEPREFIX names the
 # prefix, DISPLAY the X server; TEST_PROGRAMS holds quiet_uninstall.exe and
@@ -14,7 +14,7 @@ setup=$1 programs=$2
 drive=$WINEPREFIX/drive_c
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane'
 link='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\三角形の内角.lnk'
-files="Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll orvane.exe platforms/qwindows.dll uninstall.exe"
+files="Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll orvane.exe platforms/qwindows.dll uninstall.exe uninstaller.exe"
 failures=0
 fail() { echo "FAIL: $step: $*" >&2; failures=$((failures + 1)); }
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
@@ -62,7 +62,7 @@ installed_in() {
   dir=$(unix_path "$folder")
   for file in $files; do [ -f "$dir/$file" ] || fail "no $file in $folder"; done
   [ "$(entry_value InstallLocation)" = "$folder" ] || fail "the entry's folder is '$(entry_value InstallLocation)'"
-  [ "$(entry_value QuietUninstallString)" = "\"$folder\\uninstall.exe\" /S _?=$folder" ] \
+  [ "$(entry_value QuietUninstallString)" = "\"$folder\\uninstall.exe\" /S" ] \
     || fail "the quiet uninstall command is '$(entry_value QuietUninstallString)'"
   local shortcut
   shortcut=$(wine "$programs/shortcut.exe" "$link" | tr -d '\r') || fail "no Start-menu entry"
@@ -85,9 +85,7 @@ nothing_installed() {  # no entry, no shortcut, no file of the program
   ! wine "$programs/shortcut.exe" "$link" >/dev/null || fail "the Start-menu entry is there"
   for folder in 'C:\Program Files\Orvane' 'C:\Schule\Orvane'; do
     dir=$(unix_path "$folder")
-    for file in $files; do
-      [ "$file" = uninstall.exe ] || [ ! -e "$dir/$file" ] || fail "$folder holds $file"
-    done
+    for file in $files; do [ ! -e "$dir/$file" ] || fail "$folder holds $file"; done
   done
 }
 no_folder() {
@@ -96,9 +94,8 @@ no_folder() {
     [ ! -e "$(unix_path "$folder")" ] || fail "there is a folder $folder"
   done
 }
-removed() {  # at once when the command returns; the uninstaller and its folder within a second
+removed() {  # when the command returns
   nothing_installed
-  timeout 30 wineserver --wait || fail "a program of the prefix still runs"
   [ ! -e "$(unix_path "$1")" ] || fail "$1 is left: $(ls "$(unix_path "$1")")"
 }
 

@@ -77,8 +77,9 @@ registry() {  # the uninstall entry as regedit exports it, or nothing
 wine "$setup" /S || fail "the silent install ended with status $?"
 wineserver --wait
 [ -f "$installed/orvane.exe" ] || fail "orvane.exe is not under Program Files"
-[ -f "$installed/uninstall.exe" ] || fail "no uninstaller beside orvane.exe"
-installed_files=$(cd "$installed" && find . -type f ! -name uninstall.exe | sed 's|^\./||' | LC_ALL=C sort)
+[ -f "$installed/uninstall.exe" ] && [ -f "$installed/uninstaller.exe" ] || fail "no uninstaller beside orvane.exe"
+x86_64-w64-mingw32-objdump -t "$installed/uninstall.exe" | grep -qx 'no symbols' || fail "uninstall.exe keeps a symbol table"
+installed_files=$(cd "$installed" && find . -type f ! -name uninstall.exe ! -name uninstaller.exe | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed_files" = "$expected" ] || fail "the install holds:
 $installed_files"
 for file in $expected; do cmp -s "$folder/$file" "$installed/$file" || fail "the installed $file is not the zip's"; done
@@ -87,16 +88,17 @@ entry=$(registry)
 grep -qF "\"DisplayName\"=\"$product\"" <<<"$entry" || fail "no installed-programs entry named $product:
 $entry"
 grep -q "\"DisplayVersion\"=\"$version\"" <<<"$entry" || fail "the installed-programs entry is not of version $version"
-grep -qF '"QuietUninstallString"="\"C:\\Program Files\\Orvane\\uninstall.exe\" /S _?=C:\\Program Files\\Orvane"' <<<"$entry" \
-  || fail "the installed-programs entry does not uninstall silently with uninstall.exe /S, in place"
+grep -qF '"QuietUninstallString"="\"C:\\Program Files\\Orvane\\uninstall.exe\" /S"' <<<"$entry" \
+  || fail "the installed-programs entry does not uninstall silently with uninstall.exe /S"
 shortcut=$(wine "$programs/shortcut.exe" "$(winepath -w "$link")" | tr -d '\r')
 for line in 'program=C:\Program Files\Orvane\orvane.exe' 'folder=C:\Program Files\Orvane'; do
   grep -qxF "$line" <<<"$shortcut" || fail "the Start-menu entry does not say $line:
 $shortcut"
 done
 
-# The uninstaller runs a copy of itself, so wait for every process of the prefix.
-wine "$installed/uninstall.exe" /S || fail "the silent uninstall ended with status $?"
+# The uninstaller proper, started by itself, hands its work to a copy of
+# itself and returns at once: wait for every process of the prefix.
+wine "$installed/uninstaller.exe" /S || fail "the silent uninstall ended with status $?"
 wineserver --wait
 [ ! -e "$installed" ] || fail "the uninstall left $(cd "$installed" && find . | tr '\n' ' ')"
 [ ! -e "$link" ] || fail "the uninstall left the Start-menu entry"

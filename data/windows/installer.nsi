@@ -13,7 +13,10 @@
 ; A folder given with /D= is kept in the entry, and the next install
 ; without /D= goes there again.
 ;
-; makensis -DVERSION=1.2.3 -DICON=orvane.ico -DLISTS=dir -DSIZE_KB=n -DOUTFILE=setup.exe
+; makensis -DVERSION=1.2.3 -DICON=orvane.ico -DLISTS=dir -DUNINSTALL=uninstall.exe -DSIZE_KB=n -DOUTFILE=setup.exe
+; UNINSTALL is data/windows/uninstall.cpp built: the list of installed
+; programs starts it, and it runs the uninstaller proper, uninstaller.exe,
+; and waits for it.
 ; LISTS\install.nsh names each file to copy, LISTS\uninstall.nsh each file
 ; to remove and LISTS\folders.nsh each folder, written by scripts/windows.sh
 ; from the program's folder, so that the uninstaller removes exactly what
@@ -142,9 +145,10 @@ Section
   Call StopIfFolderCannotBeWritten
   Call StopIfRunning
   !include "${LISTS}\install.nsh"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
-  ; The shortcut starts the program in its own folder.
   SetOutPath "$INSTDIR"
+  File "/oname=uninstall.exe" "${UNINSTALL}"
+  WriteUninstaller "$INSTDIR\uninstaller.exe"
+  ; The shortcut starts the program in its own folder.
   CreateShortcut "${SHORTCUT}" "$INSTDIR\orvane.exe" "" "$INSTDIR\orvane.exe" 0
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" DisplayName "${NAME}"
@@ -153,49 +157,21 @@ Section
   WriteRegStr HKLM "${UNINSTALL_KEY}" DisplayIcon "$INSTDIR\orvane.exe,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" InstallLocation "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\uninstall.exe"'
-  ; Run in place (_?=), the uninstaller returns when it is done.
-  WriteRegStr HKLM "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" EstimatedSize ${SIZE_KB}
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" NoModify 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" NoRepair 1
 SectionEnd
 
-; Removes uninstall.exe and the folder. Started by the list's quiet
-; uninstall command, the uninstaller runs from uninstall.exe itself (_?=),
-; so that the command returns when the work is done; as the file of a
-; running program cannot be deleted, nor moved while the uninstaller reads
-; it, a copy of the uninstaller in the temporary folder removes it and the
-; folder as soon as this one has ended, within a second.
+; Removes uninstall.exe, the uninstaller and the folder. Started by
+; uninstall.exe, the uninstaller runs in place and cannot remove its own
+; file while it runs: uninstall.exe removes it, itself and the folder once it
+; has ended. Started by itself, it hands its work to a copy of itself in
+; the temporary folder, which removes them here.
 Function un.RemoveUninstaller
   Delete "$INSTDIR\uninstall.exe"
-  ${If} ${FileExists} "$INSTDIR\uninstall.exe"
-    Exec '"$INSTDIR\uninstall.exe" /S /REMOVE-UNINSTALLER'
-  ${Else}
-    RMDir "$INSTDIR"
-  ${EndIf}
-FunctionEnd
-
-; Started by un.RemoveUninstaller: waits for the uninstaller to end, up to
-; 10 s, removes its file and the folder, and ends.
-Function un.onInit
-  ${GetParameters} $R0
-  ClearErrors
-  ${GetOptions} $R0 "/REMOVE-UNINSTALLER" $R1
-  ${If} ${Errors}
-    Return
-  ${EndIf}
-  StrCpy $R2 0
-  ${Do}
-    Delete "$INSTDIR\uninstall.exe"
-    IntOp $R2 $R2 + 1
-    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
-    ${OrIf} $R2 > 100
-      ${Break}
-    ${EndIf}
-    Sleep 100
-  ${Loop}
+  Delete "$INSTDIR\uninstaller.exe"
   RMDir "$INSTDIR"
-  Quit
 FunctionEnd
 
 Section Uninstall
