@@ -29,6 +29,7 @@ program=
 # Each bounded: a step that hangs fails.
 install() { timeout 120 wine "$setup" /S "$@"; }
 quiet_uninstall() { timeout 120 wine "$programs/quiet_uninstall.exe" Orvane; }
+uninstall() { timeout 120 wine "$1\\uninstall.exe" /S "${@:2}"; }  # FOLDER ARGUMENTS...
 start_program() {  # the installed program, until its window is on the screen
   wine "$1\\orvane.exe" >/dev/null 2>&1 &
   program=$!
@@ -126,7 +127,7 @@ an upgrade that closes the program              | install /CLOSE               |
 the quiet uninstall                             | quiet_uninstall              | 0 | removed "$pf"
 an install to a folder of its own               | install "/D=$school"         | 0 | only_in "$school"
 an upgrade with no folder given                 | install                      | 0 | only_in "$school"
-the quiet uninstall of that folder              | quiet_uninstall              | 0 | removed "$school"
+an uninstall that closes the program           | start_program "$school"; uninstall "$school" /CLOSE | 0 | program_ended || { fail "the program runs"; stop_program; }; removed "$school"
 a folder behind a file                          | install '/D=C:\blocked\Orvane' | 4 | no_folder
 a folder that cannot be written                 | install '/D=R:\Orvane'       | 4 | no_folder
 TABLE
