@@ -3,10 +3,11 @@
 ; installed programs. /S installs without a question, as does /S for the
 ; uninstaller, so that a school can deploy it to a whole computer room.
 ; Deployment tools read only the exit code, so every failure ends with one
-; of its own and leaves things as they were:
+; of its own:
 ;   0  done
 ;   1  cancelled by the user
-;   2  a file could not be written (the program was started meanwhile)
+;   2  a file could not be written midway (the program was started
+;      meanwhile): no entry and no shortcut are written
 ;   3  the program is running: nothing was changed (/CLOSE ends it first)
 ;   4  the folder cannot be written: nothing was installed
 ;   5  the uninstall could not remove every file: the entry stays
