@@ -16,7 +16,10 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane'
 link='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\三角形の内角.lnk'
 files="Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll orvane.exe platforms/qwindows.dll uninstall.exe uninstaller.exe"
 failures=0
-fail() { echo "FAIL: $step: $*" >&2; failures=$((failures + 1)); }
+# Failures are told on the test's own stderr, also from within a step whose
+# output is dropped.
+exec 3>&2
+fail() { echo "FAIL: $step: $*" >&3; failures=$((failures + 1)); }
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 
 unix_path() { local path=${1#C:\\}; echo "$drive/${path//\\//}"; }
@@ -37,8 +40,7 @@ start_program() {  # the installed program, until its window is on the screen
     xwininfo -name "Orvane (by Tellimo)" >/dev/null 2>&1 && return
     sleep 0.2
   done
-  echo "FAIL: the program started from $1 shows no window" >&2
-  exit 1
+  fail "the program started from $1 shows no window"
 }
 program_ended() {
   [ -n "$program" ] || return 0
@@ -52,6 +54,7 @@ stop_program() {
   [ -n "$program" ] && kill "$program" 2>/dev/null || true
   program_ended
 }
+closed() { program_ended || { fail "the program runs"; stop_program; }; }
 trap 'stop_program' EXIT
 
 # --- What the PC holds afterwards ------------------------------------------------
@@ -120,16 +123,16 @@ while IFS='|' read -r step action status check; do
   eval "$check"
   echo "$step: $code"
 done <<'TABLE'
-a first install                                 | install                      | 0 | only_in "$pf"
-an upgrade while the program runs               | start_program "$pf"; install | 3 | unchanged "$pf"
-an uninstall while the program runs             | quiet_uninstall              | 3 | unchanged "$pf"
-an upgrade that closes the program              | install /CLOSE               | 0 | program_ended || { fail "the program runs"; stop_program; }; only_in "$pf"
-the quiet uninstall                             | quiet_uninstall              | 0 | removed "$pf"
-an install to a folder of its own               | install "/D=$school"         | 0 | only_in "$school"
-an upgrade with no folder given                 | install                      | 0 | only_in "$school"
-an uninstall that closes the program           | start_program "$school"; uninstall "$school" /CLOSE | 0 | program_ended || { fail "the program runs"; stop_program; }; removed "$school"
-a folder behind a file                          | install '/D=C:\blocked\Orvane' | 4 | no_folder
-a folder that cannot be written                 | install '/D=R:\Orvane'       | 4 | no_folder
+a first install                      | install                                             | 0 | only_in "$pf"
+an upgrade while the program runs    | start_program "$pf"; install                        | 3 | unchanged "$pf"
+an uninstall while the program runs  | quiet_uninstall                                     | 3 | unchanged "$pf"
+an upgrade that closes the program   | install /CLOSE                                      | 0 | closed; only_in "$pf"
+the quiet uninstall                  | quiet_uninstall                                     | 0 | removed "$pf"
+an install to a folder of its own    | install "/D=$school"                                | 0 | only_in "$school"
+an upgrade with no folder given      | install                                             | 0 | only_in "$school"
+an uninstall that closes the program | start_program "$school"; uninstall "$school" /CLOSE | 0 | closed; removed "$school"
+a folder behind a file               | install '/D=C:\blocked\Orvane'                      | 4 | no_folder
+a folder that cannot be written      | install '/D=R:\Orvane'                              | 4 | no_folder
 TABLE
 
 if [ $failures -ne 0 ]; then
