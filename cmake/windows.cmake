@@ -6,6 +6,10 @@ enable_language(RC)
 
 set_target_properties(orvane PROPERTIES WIN32_EXECUTABLE ON)
 
+# The one name of the program in its version information, the installer
+# and the list of installed programs.
+set(ORVANE_PRODUCT_NAME "三角形の内角 (Orvane)")
+
 # The icon at the sizes Explorer, the Start menu and the taskbar ask for,
 # rendered from the program's SVG; the largest is kept as PNG inside the .ico.
 find_program(ORVANE_RSVG_CONVERT rsvg-convert REQUIRED)
@@ -53,6 +57,13 @@ find_file(ORVANE_QTBASE_JA qtbase_ja.qm PATHS /usr/share/qt6/translations NO_DEF
   REQUIRED)
 install(FILES ${ORVANE_QTBASE_JA} DESTINATION translations)
 
+# uninstall.exe, which the installer puts beside the program (not in the
+# zip): it runs the uninstaller and waits for it.
+add_executable(orvane_uninstall WIN32 ${PROJECT_SOURCE_DIR}/data/windows/uninstall.cpp)
+set_target_properties(orvane_uninstall PROPERTIES OUTPUT_NAME uninstall)
+target_link_options(orvane_uninstall PRIVATE -static -municode)
+
 # What scripts/windows.sh needs to name and make the installer.
-configure_file(${PROJECT_SOURCE_DIR}/data/windows/installer.nsi ${CMAKE_BINARY_DIR}/installer.nsi COPYONLY)
-file(WRITE ${CMAKE_BINARY_DIR}/package.env "version=${PROJECT_VERSION}\nicon=${ORVANE_ICON}\n")
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/installer.nsi ${CMAKE_BINARY_DIR}/installer.nsi @ONLY)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/package.env
+  CONTENT "version=${PROJECT_VERSION}\nicon=${ORVANE_ICON}\nuninstall=$<TARGET_FILE:orvane_uninstall>\n")

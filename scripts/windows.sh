@@ -36,7 +36,7 @@ name=orvane-$version-windows-x64
 stage=$build/stage
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage/$name" >/dev/null
-find "$stage/$name" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+find "$stage/$name" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-all
 
 mkdir -p dist
 zip_file=dist/$name.zip
@@ -63,13 +63,17 @@ program=$(cd "$stage/$name" && pwd)
     file=${file#./}
     echo "Delete \"\$INSTDIR\\${file//\//\\}\""
   done
+) >"$lists/uninstall.nsh"
+(
+  cd "$program"
   find . -mindepth 1 -type d | sort -r | while read -r dir; do
     dir=${dir#./}
     echo "RMDir \"\$INSTDIR\\${dir//\//\\}\""
   done
-) >"$lists/uninstall.nsh"
+) >"$lists/folders.nsh"
+x86_64-w64-mingw32-strip --strip-all -o "$stage/uninstall.exe" "$uninstall"
 setup=dist/orvane-$version-setup.exe
-makensis -V2 -DVERSION="$version" -DICON="$icon" -DLISTS="$PWD/$lists" -DSIZE_KB="$(du -sk "$program" | cut -f1)" \
-  -DOUTFILE="$PWD/$setup" "$build/installer.nsi"
+makensis -V2 -DVERSION="$version" -DICON="$icon" -DLISTS="$PWD/$lists" -DUNINSTALL="$PWD/$stage/uninstall.exe" \
+  -DSIZE_KB="$(du -sk "$program" | cut -f1)" -DOUTFILE="$PWD/$setup" "$build/installer.nsi"
 
 ls -l "$zip_file" "$setup"

@@ -111,6 +111,38 @@ public:
         return found;
     }
 
+    // The icon of a window at a size, as the window manager draws it on the
+    // title bar and the taskbar (_NET_WM_ICON: width, height, then the
+    // pixels as ARGB, for each size the window offers); none without.
+    QImage iconOf(Window window, int size)
+    {
+        const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        QImage found;
+        if (XGetWindowProperty(display_, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data)
+                != Success
+            || !data)
+            return found;
+        // Xlib hands 32-bit items over as longs.
+        const auto* item = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long at = 0; at + 2 <= items && found.isNull();) {
+            const unsigned long width = item[at], height = item[at + 1];
+            if (at + 2 + width * height > items) break;
+            if (width == unsigned(size) && height == unsigned(size)) {
+                found = QImage(size, size, QImage::Format_ARGB32);
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x) found.setPixel(x, y, QRgb(item[at + 2 + y * size + x]));
+            }
+            at += 2 + width * height;
+        }
+        XFree(data);
+        return found;
+    }
+
     // Where a window of the screen lies.
     QRect placeOf(Window window)
     {
@@ -191,6 +223,47 @@ TEST_F(WindowsProgram, ARealDragMovesTheVertexAndItsSector)
     EXPECT_EQ(redAround(from), 0) << "the sector stayed at the vertex's old place";
     EXPECT_TRUE(blackNear((to + b) / 2)) << "side AB does not follow the vertex";
     EXPECT_FALSE(blackNear((from + b) / 2 + QPoint(7, 0))) << "side AB stayed where it was";
+}
+
+// The program's icon at a size, rendered from its SVG as the build renders
+// the sizes of orvane.exe's icon.
+QImage TriangleIcon(int size)
+{
+    QProcess render;
+    render.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"),
+                                                  QString::number(size), QStringLiteral(ORVANE_ICON_SVG)});
+    if (!render.waitForFinished(20000)) return {};
+    return QImage::fromData(render.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_ARGB32);
+}
+
+// The share of pixels that look alike, each laid on white as it shows on a
+// light title bar.
+double ShareAlike(const QImage& a, const QImage& b)
+{
+    const auto onWhite = [](QRgb p, int c) { return (c * qAlpha(p) + 255 * (255 - qAlpha(p))) / 255; };
+    int alike = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            alike += std::abs(onWhite(p, qRed(p)) - onWhite(q, qRed(q))) <= 16
+                && std::abs(onWhite(p, qGreen(p)) - onWhite(q, qGreen(q))) <= 16
+                && std::abs(onWhite(p, qBlue(p)) - onWhite(q, qBlue(q))) <= 16;
+        }
+    return double(alike) / (a.width() * a.height());
+}
+
+// The title bar and the taskbar show the window's own icon, which Wine
+// hands to the X server from the window as Windows keeps it (the icon sent
+// to it, else its class's); without one of its own, the system's generic
+// program icon.
+TEST_F(WindowsProgram, TheTitleBarAndTheTaskbarShowTheTriangle)
+{
+    for (const int size : {16, 32}) {
+        const QImage shown = server.iconOf(id, size), triangle = TriangleIcon(size);
+        ASSERT_FALSE(shown.isNull()) << "the window has no icon of " << size << " px";
+        ASSERT_EQ(triangle.size(), QSize(size, size));
+        EXPECT_GE(ShareAlike(shown, triangle), 0.95) << "the icon of " << size << " px is not the triangle";
+    }
 }
 
 TEST_F(WindowsProgram, PrintsTheWindowWithTheNameOnOneLandscapePage)
