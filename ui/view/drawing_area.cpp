@@ -2,6 +2,7 @@
 
 #include "drawing/palette16.h"
 #include "drawing/touching_spans.h"
+#include "ui/platform/screen_reader_news.h"
 #include "ui/view/direct_paint.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
@@ -113,8 +114,7 @@ void DrawingArea::tellDescription()
     const QString text = description();
     if (text == toldDescription_) return;
     toldDescription_ = text;
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    TellDescriptionChanged(this, text);
 }
 
 namespace {
@@ -344,10 +344,10 @@ void DrawingArea::paintBackground(QPainter& painter, const DirectTarget& target,
     }
 }
 
-OverlayLabel* DrawingArea::labelAt(QPointF point) const
+OverlayLabel* DrawingArea::labelAt(QPointF point, const OverlayLabel* except) const
 {
     for (OverlayLabel* label : labels_)
-        if (label->isVisible() && label->footprint().contains(point.toPoint())) return label;
+        if (label != except && label->isVisible() && label->footprint().contains(point.toPoint())) return label;
     return nullptr;
 }
 

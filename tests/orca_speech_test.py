@@ -1,0 +1,285 @@
+#!/usr/bin/python3
+# The lesson as a blind pupil does it, heard through the real screen reader:
+# Orca with speech-dispatcher, whose output module writes what it would say
+# to a file instead of a sound card, on an X server (Xvfb) with a window
+# manager (openbox), on the accessibility bus of a D-Bus session of its
+# own, the program driven by the server's own keyboard (XTest, xdotool).
+# One table of steps, each with what Orca must say after it.
+#
+#   orca_speech_test.py PROGRAM
+#
+# Everything lives in a folder of its own (home, settings of Orca and of
+# speech-dispatcher, runtime folder), removed at the end, so the test runs
+# the same as root in CI, with no settings of a user, next to any session.
+# Every wait is bounded. ORVANE_TEST_PRINTER names the print queue to print
+# to; without it the print goes to a printer that does not exist, and the
+# pupil must hear why it did not print.
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SPEECHD_CONF = """\
+LogLevel 3
+LogDir "{root}/speech-dispatcher-log"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+DefaultModule file
+AddModule "file" "sd_generic" "file.conf"
+DefaultLanguage "ja"
+SymbolsPreproc "char"
+SymbolsPreprocFile "gender-neutral.dic"
+SymbolsPreprocFile "font-variants.dic"
+SymbolsPreprocFile "symbols.dic"
+SymbolsPreprocFile "emojis.dic"
+SymbolsPreprocFile "orca.dic"
+SymbolsPreprocFile "orca-chars.dic"
+"""
+# Each message as the synthesizer would get it, one a line.
+FILE_MODULE_CONF = """\
+GenericExecuteSynth "printf '%s\\\\n' \\'$DATA\\' >> {spoken}"
+GenericCmdDependency "printf"
+AddVoice "ja" "MALE1" "ja"
+AddVoice "en" "MALE1" "en"
+GenericLanguage "ja" "ja" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+"""
+
+TITLE = "Orvane"
+WAIT = 10  # seconds for Orca to say what a step must bring
+QUIET = 0.6  # seconds without new speech that end a step's listening
+
+
+def printer_steps():
+    if os.environ.get("ORVANE_TEST_PRINTER"):
+        heard = "プリンター「%s」に印刷しました" % os.environ["ORVANE_TEST_PRINTER"]
+    else:
+        heard = "もう一度印刷してください"
+    return [("Ctrl+P, a name, Return: the print told", [("key", "ctrl+p"), ("heard", "text"), ("type", "taro"),
+                                                       ("key", "Return")], [heard], [])]
+
+
+# The steps: a title, what the pupil does, what Orca must say (patterns),
+# and what it must not.
+#   ("key", KEYS)   keys pressed one after another (xdotool's names)
+#   ("type", TEXT)  a text typed
+#   ("tab", SPOKEN) Tab (or "back": Shift+Tab) until Orca says SPOKEN
+#   ("heard", PAT)  wait until Orca has said PAT
+CHECKED = r"(?<!not )checked"
+STEPS = [
+    ("start: the window and the first control", [], [TITLE, "直線 check box not checked"], []),
+    ("Tab to the drawing area", [("tab", "作図エリア")],
+     [r"作図エリア canvas", r"頂点は選ばれていません。1、2、3 キーで選び", "角の大きさは非表示、合計は非表示"], []),
+    ("2 chooses B", [("key", "2")], [r"頂点Bを選択中\(横 150、縦 500\)。角の大きさは非表示、合計は非表示"], []),
+    ("Shift+Right moves it 10 px", [("key", "shift+Right")], [r"頂点Bを選択中\(横 160、縦 500\)"], []),
+    ("tick the readouts", [("tab", "角の大きさを表示 left paren\\(angle right paren\\) check box not checked"),
+                           ("key", "space"), ("heard", CHECKED),
+                           ("tab", "合計を表示 left paren\\(ANGLE right paren\\) check box not checked"),
+                           ("key", "space")], [CHECKED], []),
+    ("back to the drawing area: the angles", [("tab", "back:作図エリア")],
+     [r"頂点は選ばれていません.*角A \d+度、角B \d+度、角C \d+度、合計 180度"], []),
+    ("2, Shift+Left: the new angles", [("key", "2"), ("heard", "頂点Bを選択中"), ("key", "shift+Left")],
+     [r"頂点Bを選択中\(横 150、縦 500\)。角A 72度、角B 45度、角C 63度、合計 180度"], []),
+    ("メモ on", [("tab", "back:メモ check box not checked"), ("key", "space")], [CHECKED], []),
+    ("メモ off", [("key", "space")], ["not checked"], []),
+    ("補助線 opened", [("tab", "補助線 .*push button"), ("key", "space")], ["expanded"], ["collapsed"]),
+    ("where-am-I: 補助線 open", [("key", "KP_Enter")], [r"補助線[^\n]*expanded"], ["collapsed"]),
+    ("補助線 closed", [("key", "space")], ["collapsed"], ["expanded"]),
+    ("where-am-I: 補助線 closed", [("key", "KP_Enter")], [r"補助線[^\n]*collapsed"], ["expanded"]),
+    ("e chooses the letter E", [("tab", "back:作図エリア"), ("key", "e")], [r"文字Eを選択中\(横 70、縦 20\)"], []),
+    ("Shift+Right, Right move it 11 px", [("key", "shift+Right"), ("heard", "横 80、縦 20"), ("key", "Right")],
+     [r"文字Eを選択中\(横 81、縦 20\)"], []),
+    ("Escape lets go", [("key", "Escape")], ["頂点は選ばれていません"], []),
+    ("Ctrl+P, no name, Return: the pupil hears nothing printed", [("key", "ctrl+p"), ("heard", "text"),
+                                                                 ("key", "Return")],
+     ["名前がないので、印刷しませんでした"], []),
+] + printer_steps()
+
+
+class Speech:
+    """What Orca has said, read from the output module's file."""
+
+    def __init__(self, path):
+        self.path = path
+        self.last_sent = 0  # what had been said when the last key went
+
+    def all(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def since(self, mark):
+        return self.all()[mark:]
+
+    def wait_for(self, pattern, mark, seconds=WAIT):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if re.search(pattern, self.since(mark)):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def wait_quiet(self):
+        end = time.monotonic() + WAIT
+        last, still = self.all(), time.monotonic()
+        while time.monotonic() < end:
+            time.sleep(0.05)
+            now = self.all()
+            if now != last:
+                last, still = now, time.monotonic()
+            elif time.monotonic() - still >= QUIET:
+                return
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=WAIT)
+
+
+def do(action, speech):
+    kind, what = action
+    if kind in ("key", "type"):
+        speech.last_sent = len(speech.all())
+    if kind == "key":
+        for key in what.split():
+            xdotool("key", "--clearmodifiers", key)
+            time.sleep(0.25)
+    elif kind == "type":
+        xdotool("type", "--delay", "120", what)
+    elif kind == "heard":
+        return speech.wait_for(what, speech.last_sent)
+    elif kind == "tab":
+        key, target = ("shift+Tab", what[5:]) if what.startswith("back:") else ("Tab", what)
+        for _ in range(30):
+            mark = len(speech.all())
+            xdotool("key", "--clearmodifiers", key)
+            speech.wait_quiet()
+            if re.search(target, speech.since(mark)):
+                return True
+        return False
+    return True
+
+
+def run_steps(speech):
+    passed = failed = 0
+    for title, actions, must, must_not in STEPS:
+        speech.wait_quiet()
+        mark = 0 if title.startswith("start") else len(speech.all())
+        problems = []
+        for action in actions:
+            if not do(action, speech):
+                problems.append("never heard %r" % (action[1],))
+                break
+        for pattern in must:
+            if not speech.wait_for(pattern, mark):
+                problems.append("did not say %r" % pattern)
+        speech.wait_quiet()
+        heard = speech.since(mark)
+        # What the last keys brought, without the Tab stops passed on the way.
+        for pattern in must_not:
+            if re.search(pattern, speech.since(speech.last_sent)):
+                problems.append("said %r" % pattern)
+        if problems:
+            failed += 1
+            print("FAILED %s: %s\n  heard: %s" % (title, "; ".join(problems), heard.replace("\n", " | ")), flush=True)
+        else:
+            passed += 1
+            print("ok     %s\n  heard: %s" % (title, heard.strip().replace("\n", " | ")), flush=True)
+    return passed, failed
+
+
+def wait_until(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def inner(root, program):
+    speech = Speech(os.path.join(root, "spoken.txt"))
+    started = []
+
+    def start(args, **kwargs):
+        process = subprocess.Popen(args, stdout=kwargs.pop("stdout", subprocess.DEVNULL),
+                                   stderr=subprocess.STDOUT, **kwargs)
+        started.append(process)
+        return process
+
+    try:
+        start(["openbox"])
+        if not wait_until(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+                                                 text=True).stdout.find("window id") >= 0, WAIT):
+            print("openbox did not start")
+            return 1
+        with open(os.path.join(root, "orca.log"), "w") as log:
+            start(["orca", "--user-prefs", os.path.join(root, "orca"), "--debug-file",
+                   os.path.join(root, "orca-debug.log")], stdout=log)
+        if not speech.wait_for("Screen reader on", 0, 30):
+            print("Orca did not start:\n" + open(os.path.join(root, "orca.log")).read())
+            return 1
+        environment = dict(os.environ, PRINTER=os.environ.get("ORVANE_TEST_PRINTER") or "OrvaneNoSuchPrinter")
+        environment.pop("LPDEST", None)
+        start([program], env=environment)
+        passed, failed = run_steps(speech)
+        print("%d passed, %d failed" % (passed, failed))
+        if failed:
+            print("everything Orca said:\n" + speech.all())
+        return 1 if failed else 0
+    finally:
+        for process in reversed(started):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+def outer(program):
+    root = tempfile.mkdtemp(prefix="orvane-orca-")
+    try:
+        runtime = os.path.join(root, "runtime")
+        os.mkdir(runtime, 0o700)
+        config = os.path.join(root, "config")
+        os.makedirs(os.path.join(config, "speech-dispatcher", "modules"))
+        os.makedirs(os.path.join(root, "speech-dispatcher-log"))
+        os.makedirs(os.path.join(root, "orca"))
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF.format(root=root))
+        with open(os.path.join(config, "speech-dispatcher", "modules", "file.conf"), "w") as f:
+            f.write(FILE_MODULE_CONF.format(spoken=os.path.join(root, "spoken.txt")))
+        environment = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": root,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": config,
+            "XDG_DATA_HOME": os.path.join(root, "data"),
+            "XDG_CACHE_HOME": os.path.join(root, "cache"),
+            "LANG": "C.UTF-8",
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        for name in ("ORVANE_TEST_PRINTER", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                environment[name] = os.environ[name]
+        command = ["dbus-run-session", "--", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
+                   sys.executable, os.path.abspath(__file__), "--inner", root, program]
+        try:
+            return subprocess.run(command, env=environment, timeout=600).returncode
+        except subprocess.TimeoutExpired:
+            print("the run did not end within 10 minutes")
+            return 1
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--inner":
+        sys.exit(inner(sys.argv[2], sys.argv[3]))
+    if len(sys.argv) != 2:
+        sys.exit("usage: orca_speech_test.py PROGRAM")
+    sys.exit(outer(os.path.abspath(sys.argv[1])))
