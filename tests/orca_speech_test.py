@@ -62,12 +62,26 @@ def printer_steps():
                                                        ("key", "Return")], [heard], [])]
 
 
+def told_once_moved(heard):
+    told = re.findall(r"頂点Bを選択中\(横 (\d+)、縦 500\)", heard)
+    if not told:
+        return "B's place was not told"
+    if len(told) > 2:
+        return "told %d times while the key repeated" % len(told)
+    if int(told[-1]) > 140:
+        return "B did not move on (told at %s)" % told[-1]
+    return None
+
+
 # The steps: a title, what the pupil does, what Orca must say (patterns),
 # and what it must not.
 #   ("key", KEYS)   keys pressed one after another (xdotool's names)
 #   ("type", TEXT)  a text typed
 #   ("tab", SPOKEN) Tab (or "back": Shift+Tab) until Orca says SPOKEN
 #   ("heard", PAT)  wait until Orca has said PAT
+#   ("hold", KEY)   a key held down for 1.5 s, so that it repeats
+# A check may also be a function of what the last keys brought, which
+# returns what is wrong or None.
 CHECKED = r"(?<!not )checked"
 STEPS = [
     ("start: the window and the first control", [], [TITLE, "直線 check box not checked"], []),
@@ -83,6 +97,7 @@ STEPS = [
      [r"頂点は選ばれていません.*角A \d+度、角B \d+度、角C \d+度、合計 180度"], []),
     ("2, Shift+Left: the new angles", [("key", "2"), ("heard", "頂点Bを選択中"), ("key", "shift+Left")],
      [r"頂点Bを選択中\(横 150、縦 500\)。角A 72度、角B 45度、角C 63度、合計 180度"], []),
+    ("a held Left: told once it stops, with where B rests", [("hold", "Left")], [told_once_moved], []),
     ("メモ on", [("tab", "back:メモ check box not checked"), ("key", "space")], [CHECKED], []),
     ("メモ off", [("key", "space")], ["not checked"], []),
     ("補助線 opened", [("tab", "補助線 .*push button"), ("key", "space")], ["expanded"], ["collapsed"]),
@@ -142,12 +157,16 @@ def xdotool(*args):
 
 def do(action, speech):
     kind, what = action
-    if kind in ("key", "type"):
+    if kind in ("key", "type", "hold"):
         speech.last_sent = len(speech.all())
     if kind == "key":
         for key in what.split():
             xdotool("key", "--clearmodifiers", key)
             time.sleep(0.25)
+    elif kind == "hold":
+        xdotool("keydown", what)
+        time.sleep(1.5)
+        xdotool("keyup", what)
     elif kind == "type":
         xdotool("type", "--delay", "120", what)
     elif kind == "heard":
@@ -175,9 +194,14 @@ def run_steps(speech):
                 problems.append("never heard %r" % (action[1],))
                 break
         for pattern in must:
+            if callable(pattern):
+                continue
             if not speech.wait_for(pattern, mark):
                 problems.append("did not say %r" % pattern)
         speech.wait_quiet()
+        for check in filter(callable, must):
+            if (problem := check(speech.since(speech.last_sent))):
+                problems.append(problem)
         heard = speech.since(mark)
         # What the last keys brought, without the Tab stops passed on the way.
         for pattern in must_not:
