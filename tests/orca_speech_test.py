@@ -59,7 +59,9 @@ def printer_steps():
     else:
         heard = "もう一度印刷してください"
     return [("Ctrl+P, a name, Return: the print told", [("key", "ctrl+p"), ("heard", "text"), ("type", "taro"),
-                                                       ("key", "Return")], [heard], [])]
+                                                       ("key", "Return")], [heard], []),
+            ("where-am-I on the drawing area: the angles, not the message",
+             [("key", "KP_Enter")], [r"作図エリア[^\n]*\n?[^\n]*角A \d+度"], ["印刷"])]
 
 
 def told_once_moved(heard):
