@@ -8,6 +8,7 @@
 #include <QAccessibleInterface>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -439,6 +440,31 @@ TEST_F(KeyboardAndScreenReader, TheDrawingAreaShowsARingWhileItHasTheFocus)
     EXPECT_EQ(shown().pixel(besideFrame), f().palette().color(QPalette::Highlight).rgb());
     click(f().Command4);
     EXPECT_EQ(shown().pixel(besideFrame), background);
+}
+
+// The letters are texts of their own in the drawing area, where they stand,
+// so that a reader's review of the screen finds them; the pupil's name too
+// once it is written.
+TEST_F(KeyboardAndScreenReader, TheLettersAreTextsOfTheDrawingAreaWhereTheyStand)
+{
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(f().gamen);
+    std::map<QString, QAccessibleInterface*> texts;
+    for (int i = 0; i < area->childCount(); ++i) {
+        QAccessibleInterface* child = area->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(area->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), area);
+        EXPECT_EQ(child->role(), QAccessible::StaticText);
+        texts[child->text(QAccessible::Name)] = child;
+    }
+    for (const char* letter : {"文字Ａ", "文字Ｂ", "文字Ｃ", "文字D", "文字Ｅ", "文字Ｆ", "文字Ｇ", "文字Ｐ", "文字Ｑ"})
+        ASSERT_TRUE(texts.count(QString::fromUtf8(letter))) << letter;
+    QAccessibleInterface* e = texts[QStringLiteral("文字Ｅ")];
+    f().Label2(4)->move(300, 200);
+    const QRect onScreen(f().gamen->mapToGlobal(QPoint(300, 200)), f().Label2(4)->box().size().toSize());
+    EXPECT_EQ(e->rect(), onScreen);
+    EXPECT_FALSE(e->state().invisible);
+    EXPECT_EQ(area->childAt(onScreen.center().x(), onScreen.center().y()), e);
 }
 
 }  // namespace

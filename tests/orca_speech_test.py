@@ -54,12 +54,14 @@ QUIET = 0.6  # seconds without new speech that end a step's listening
 
 
 def printer_steps():
+    print_it = [("key", "ctrl+p"), ("heard", "text"), ("type", "taro"), ("key", "Return")]
     if os.environ.get("ORVANE_TEST_PRINTER"):
         heard = "プリンター「%s」に印刷しました" % os.environ["ORVANE_TEST_PRINTER"]
     else:
-        heard = "もう一度印刷してください"
-    return [("Ctrl+P, a name, Return: the print told", [("key", "ctrl+p"), ("heard", "text"), ("type", "taro"),
-                                                       ("key", "Return")], [heard], []),
+        # The warning read as it opens, and closed.
+        heard = "プリンター「OrvaneNoSuchPrinter」はありません。 プリンターの名前を確かめてから、もう一度印刷してください"
+        print_it += [("heard", heard), ("key", "Return"), ("heard", "作図エリア")]
+    return [("Ctrl+P, a name, Return: the print told", print_it, [heard], []),
             ("where-am-I on the drawing area: the angles, not the message",
              [("key", "KP_Enter")], [r"作図エリア[^\n]*\n?[^\n]*角A \d+度"], ["印刷"])]
 

@@ -199,7 +199,7 @@ TEST_F(ScreenReader, HiddenReadoutsGiveNoValues)
 TEST_F(ScreenReader, NoTwoBoxesOrOptionsShareANameAndRolesSayWhatThingsAre)
 {
     std::set<QString> boxes, options;
-    int frames = 0, canvases = 0;
+    int frames = 0, canvases = 0, letters = 0, degreeSigns = 0;
     for (const QJsonValue o : ask("objects").toArray()) {
         const QString role = o[QStringLiteral("role")].toString(), name = o[QStringLiteral("name")].toString();
         if (role == "check box") {
@@ -210,7 +210,11 @@ TEST_F(ScreenReader, NoTwoBoxesOrOptionsShareANameAndRolesSayWhatThingsAre)
         }
         frames += role == "frame" && name == kTitle;
         canvases += role == "canvas" && name == "作図エリア";
+        letters += role == "label" && name.startsWith(QStringLiteral("文字"));
+        degreeSigns += name == QStringLiteral("°");
     }
+    EXPECT_EQ(letters, 9) << "the letters as texts of the drawing area";
+    EXPECT_EQ(degreeSigns, 0);
     EXPECT_EQ(boxes.size(), 8u + 2 + 1 + 3 + 6 + 3) << "with メモ, 直線 and 方眼";
     EXPECT_EQ(options.size(), 12u + 5);
     EXPECT_EQ(frames, 1);

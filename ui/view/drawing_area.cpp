@@ -9,7 +9,6 @@
 #include "ui/view/overlay_object.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QDragMoveEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -115,26 +114,6 @@ void DrawingArea::tellDescription()
     if (text == toldDescription_) return;
     toldDescription_ = text;
     TellDescriptionChanged(this, text);
-}
-
-namespace {
-
-class DrawingAreaInterface : public QAccessibleWidget {
-public:
-    explicit DrawingAreaInterface(DrawingArea* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Description) return static_cast<DrawingArea*>(widget())->description();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-}  // namespace
-
-QAccessibleInterface* DrawingAreaAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("DrawingArea")) return nullptr;
-    return new DrawingAreaInterface(static_cast<DrawingArea*>(object));
 }
 
 // Every change of the surface reaches the screen by this one road. While
