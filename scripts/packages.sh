@@ -18,7 +18,7 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev
   dbus-daemon at-spi2-core python3-pyatspi
-  orca speech-dispatcher openbox xdotool
+  orca speech-dispatcher openbox xdotool locales
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   chromium
 )

@@ -9,8 +9,11 @@
 #   orca_speech_test.py PROGRAM
 #
 # Everything lives in a folder of its own (home, settings of Orca and of
-# speech-dispatcher, runtime folder), removed at the end, so the test runs
-# the same as root in CI, with no settings of a user, next to any session.
+# speech-dispatcher, runtime folder, the Japanese locale), removed at the
+# end, so the test runs the same as root in CI, with no settings of a user,
+# next to any session. Orca runs in Japanese with its own default settings,
+# as a pupil's would: it speaks the punctuation (テン for 、, マル for 。),
+# so the patterns below match the words and numbers around it.
 # Every wait is bounded. ORVANE_TEST_PRINTER names the print queue to print
 # to; without it the print goes to a printer that does not exist, and the
 # pupil must hear why it did not print.
@@ -54,12 +57,12 @@ QUIET = 0.6  # seconds without new speech that end a step's listening
 
 
 def printer_steps():
-    print_it = [("key", "ctrl+p"), ("heard", "text"), ("type", "taro"), ("key", "Return")]
+    print_it = [("key", "ctrl+p"), ("heard", "テキスト"), ("type", "taro"), ("key", "Return")]
     if os.environ.get("ORVANE_TEST_PRINTER"):
-        heard = "プリンター「%s」に印刷しました" % os.environ["ORVANE_TEST_PRINTER"]
+        heard = "プリンター.*%s.*に印刷しました" % os.environ["ORVANE_TEST_PRINTER"]
     else:
         # The warning read as it opens, and closed.
-        heard = "プリンター「OrvaneNoSuchPrinter」はありません。 プリンターの名前を確かめてから、もう一度印刷してください"
+        heard = "プリンター.*OrvaneNoSuchPrinter.*はありません.*プリンターの名前を確かめてから.*もう一度印刷してください"
         print_it += [("heard", heard), ("key", "Return"), ("heard", "作図エリア")]
     return [("Ctrl+P, a name, Return: the print told", print_it, [heard], []),
             ("where-am-I on the drawing area: the angles, not the message",
@@ -67,7 +70,7 @@ def printer_steps():
 
 
 def told_once_moved(heard):
-    told = re.findall(r"頂点Bを選択中\(横 (\d+)、縦 500\)", heard)
+    told = re.findall(r"頂点Bを選択中\D*横 (\d+)\D*縦 500", heard)
     if not told:
         return "B's place was not told"
     if len(told) > 2:
@@ -86,35 +89,36 @@ def told_once_moved(heard):
 #   ("hold", KEY)   a key held down for 1.5 s, so that it repeats
 # A check may also be a function of what the last keys brought, which
 # returns what is wrong or None.
+# Orca's words in Japanese; it has none of its own for checked.
 CHECKED = r"(?<!not )checked"
+EXPANDED, COLLAPSED = "展開した状態", "畳んだ状態"
 STEPS = [
-    ("start: the window and the first control", [], [TITLE, "直線 check box not checked"], []),
+    ("start: the window and the first control", [], [TITLE, "直線 チェックボックス not checked"], []),
     ("Tab to the drawing area", [("tab", "作図エリア")],
-     [r"作図エリア canvas", r"頂点は選ばれていません。1、2、3 キーで選び", "角の大きさは非表示、合計は非表示"], []),
-    ("2 chooses B", [("key", "2")], [r"頂点Bを選択中\(横 150、縦 500\)。角の大きさは非表示、合計は非表示"], []),
-    ("Shift+Right moves it 10 px", [("key", "shift+Right")], [r"頂点Bを選択中\(横 160、縦 500\)"], []),
-    ("tick the readouts", [("tab", "角の大きさを表示 left paren\\(angle right paren\\) check box not checked"),
-                           ("key", "space"), ("heard", CHECKED),
-                           ("tab", "合計を表示 left paren\\(ANGLE right paren\\) check box not checked"),
+     ["作図エリア キャンバス", "頂点は選ばれていません.*1.*2.*3 キーで選び", "角の大きさは非表示.*合計は非表示"], []),
+    ("2 chooses B", [("key", "2")], [r"頂点Bを選択中\D*横 150\D*縦 500.*角の大きさは非表示.*合計は非表示"], []),
+    ("Shift+Right moves it 10 px", [("key", "shift+Right")], [r"頂点Bを選択中\D*横 160\D*縦 500"], []),
+    ("tick the readouts", [("tab", "角の大きさを表示.*angle.*チェックボックス not checked"), ("key", "space"),
+                           ("heard", CHECKED), ("tab", "合計を表示.*ANGLE.*チェックボックス not checked"),
                            ("key", "space")], [CHECKED], []),
     ("back to the drawing area: the angles", [("tab", "back:作図エリア")],
-     [r"頂点は選ばれていません.*角A \d+度、角B \d+度、角C \d+度、合計 180度"], []),
+     [r"頂点は選ばれていません.*角A \d+度.*角B \d+度.*角C \d+度.*合計 180度"], []),
     ("2, Shift+Left: the new angles", [("key", "2"), ("heard", "頂点Bを選択中"), ("key", "shift+Left")],
-     [r"頂点Bを選択中\(横 150、縦 500\)。角A 72度、角B 45度、角C 63度、合計 180度"], []),
+     [r"頂点Bを選択中\D*横 150\D*縦 500.*角A 72度.*角B 45度.*角C 63度.*合計 180度"], []),
     ("a held Left: told once it stops, with where B rests", [("hold", "Left")], [told_once_moved], []),
-    ("メモ on", [("tab", "back:メモ check box not checked"), ("key", "space")], [CHECKED], []),
+    ("メモ on", [("tab", "back:メモ チェックボックス not checked"), ("key", "space")], [CHECKED], []),
     ("メモ off", [("key", "space")], ["not checked"], []),
-    ("補助線 opened", [("tab", "補助線 .*push button"), ("key", "space")], ["expanded"], ["collapsed"]),
-    ("where-am-I: 補助線 open", [("key", "KP_Enter")], [r"補助線[^\n]*expanded"], ["collapsed"]),
-    ("補助線 closed", [("key", "space")], ["collapsed"], ["expanded"]),
-    ("where-am-I: 補助線 closed", [("key", "KP_Enter")], [r"補助線[^\n]*collapsed"], ["expanded"]),
-    ("e chooses the letter E", [("tab", "back:作図エリア"), ("key", "e")], [r"文字Eを選択中\(横 70、縦 20\)"], []),
-    ("Shift+Right, Right move it 11 px", [("key", "shift+Right"), ("heard", "横 80、縦 20"), ("key", "Right")],
-     [r"文字Eを選択中\(横 81、縦 20\)"], []),
+    ("補助線 opened", [("tab", "補助線 .*プッシュボタン"), ("key", "space")], [EXPANDED], [COLLAPSED]),
+    ("where-am-I: 補助線 open", [("key", "KP_Enter")], ["補助線[^\n]*" + EXPANDED], [COLLAPSED]),
+    ("補助線 closed", [("key", "space")], [COLLAPSED], [EXPANDED]),
+    ("where-am-I: 補助線 closed", [("key", "KP_Enter")], ["補助線[^\n]*" + COLLAPSED], [EXPANDED]),
+    ("e chooses the letter E", [("tab", "back:作図エリア"), ("key", "e")], [r"文字Eを選択中\D*横 70\D*縦 20"], []),
+    ("Shift+Right, Right move it 11 px", [("key", "shift+Right"), ("heard", r"横 80\D*縦 20"), ("key", "Right")],
+     [r"文字Eを選択中\D*横 81\D*縦 20"], []),
     ("Escape lets go", [("key", "Escape")], ["頂点は選ばれていません"], []),
-    ("Ctrl+P, no name, Return: the pupil hears nothing printed", [("key", "ctrl+p"), ("heard", "text"),
+    ("Ctrl+P, no name, Return: the pupil hears nothing printed", [("key", "ctrl+p"), ("heard", "テキスト"),
                                                                  ("key", "Return")],
-     ["名前がないので、印刷しませんでした"], []),
+     ["名前がないので.*印刷しませんでした"], []),
 ] + printer_steps()
 
 
@@ -281,14 +285,25 @@ def outer(program):
             f.write(SPEECHD_CONF.format(root=root))
         with open(os.path.join(config, "speech-dispatcher", "modules", "file.conf"), "w") as f:
             f.write(FILE_MODULE_CONF.format(spoken=os.path.join(root, "spoken.txt")))
+        # Orca speaks as it does in a Japanese classroom: its words, the
+        # speech-dispatcher's symbols and punctuation in Japanese. The locale
+        # is made here, as the machine may have none but C.
+        locales = os.path.join(root, "locale")
+        os.mkdir(locales)
+        made = subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(locales, "ja_JP.UTF-8")],
+                              capture_output=True, text=True, timeout=120)
+        if made.returncode not in (0, 1) or not os.path.isdir(os.path.join(locales, "ja_JP.UTF-8")):
+            print("could not make the locale ja_JP.UTF-8 (package locales):\n" + made.stdout + made.stderr)
+            return 1
         environment = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "LOCPATH": locales,
             "HOME": root,
             "XDG_RUNTIME_DIR": runtime,
             "XDG_CONFIG_HOME": config,
             "XDG_DATA_HOME": os.path.join(root, "data"),
             "XDG_CACHE_HOME": os.path.join(root, "cache"),
-            "LANG": "C.UTF-8",
+            "LANG": "ja_JP.UTF-8",
             "QT_QPA_PLATFORM": "xcb",
         }
         for name in ("ORVANE_TEST_PRINTER", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
