@@ -106,6 +106,7 @@ STEPS = [
     ("2, Shift+Left: the new angles", [("key", "2"), ("heard", "頂点Bを選択中"), ("key", "shift+Left")],
      [r"頂点Bを選択中\D*横 150\D*縦 500.*角A 72度.*角B 45度.*角C 63度.*合計 180度"], []),
     ("a held Left: told once it stops, with where B rests", [("hold", "Left")], [told_once_moved], []),
+    ("Escape lets go of B", [("key", "Escape")], ["頂点は選ばれていません"], ["頂点Bを選択中"]),
     ("メモ on", [("tab", "back:メモ チェックボックス not checked"), ("key", "space")], [CHECKED], []),
     ("メモ off", [("key", "space")], ["not checked"], []),
     ("補助線 opened", [("tab", "補助線 .*プッシュボタン"), ("key", "space")], [EXPANDED], [COLLAPSED]),
