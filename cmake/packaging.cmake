@@ -21,5 +21,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n")
+# qt6-base-abi: the program tells screen readers through Qt's private
+# accessibility bridge (ui/platform/screen_reader_news_atspi.cpp), which is
+# bound to the Qt release it was built with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libcups2, fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n, qt6-base-abi (= ${Qt6_VERSION})")
 include(CPack)

@@ -6,7 +6,8 @@
 #
 #   objects           every object of the frame: role, name, description, states
 #   focused           the object that has the focus, or null
-#   events            the events recorded since the last time asked
+#   events            the events recorded since the last time asked, with the
+#                     text an event carries
 import json
 import sys
 
@@ -44,7 +45,8 @@ def walk(o):
 
 def on_event(event):
     try:
-        events.append({"type": event.type, "detail1": event.detail1, **describe(event.source)})
+        text = event.any_data if isinstance(event.any_data, str) else None
+        events.append({"type": event.type, "detail1": event.detail1, "text": text, **describe(event.source)})
     except Exception:  # an object gone meanwhile
         pass
 

@@ -8,6 +8,7 @@
 #include <QAccessibleInterface>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -66,9 +67,9 @@ TEST_F(KeyboardAndScreenReader, EveryControlHasANameOfItsOwnThatStandsAlone)
     const Named named[] = {
         {f().Check1(0), "1", "直線 1"},
         {f().Check1(7), "8", "直線 8"},
-        {f().Check2(0), "angle", "角の大きさを表示"},
-        {f().Check2(1), "ANGLE", "合計を表示"},
-        {f().Check3, "nonClear", "跡を残す"},
+        {f().Check2(0), "angle", "角の大きさを表示（angle）"},
+        {f().Check2(1), "ANGLE", "合計を表示（ANGLE）"},
+        {f().Check3, "nonClear", "跡を残す（nonClear）"},
         {f().Check4(0), "辺ＡＢ", "平行線 辺ＡＢ"},
         {f().Check5(5), "半直線ＡＣ", "延長線 半直線ＡＣ"},
         {f().Option1(4), "赤", "メモ 太字 赤"},
@@ -86,8 +87,9 @@ TEST_F(KeyboardAndScreenReader, EveryControlHasANameOfItsOwnThatStandsAlone)
 }
 
 // The window is a frame and the drawing area a canvas; each readout value
-// reads with its degree sign and without the blank that pads its caption,
-// labelled by the name beside it, and reads nothing while hidden.
+// reads in degrees as speech says them (speech drops ∠ and °), without the
+// blank that pads its caption, labelled by the name beside it, and reads
+// nothing while hidden; the degree signs are not objects of their own.
 TEST_F(KeyboardAndScreenReader, TheWindowTheDrawingAreaAndTheReadoutsTellWhatTheyAre)
 {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f());
@@ -101,7 +103,7 @@ TEST_F(KeyboardAndScreenReader, TheWindowTheDrawingAreaAndTheReadoutsTellWhatThe
     click(f().Check2(0));
     click(f().Check2(1));
     struct Readout { int k; const char* label; const char* name; };
-    for (const Readout r : {Readout{0, "∠Ａ", "72°"}, Readout{1, "∠Ｂ", "45°"}, Readout{2, "∠Ｃ", "63°"}, Readout{8, "合計", "180°"}}) {
+    for (const Readout r : {Readout{0, "角Ａ", "72度"}, Readout{1, "角Ｂ", "45度"}, Readout{2, "角Ｃ", "63度"}, Readout{8, "合計", "180度"}}) {
         QAccessibleInterface* value = QAccessible::queryAccessibleInterface(f().Label5(r.k));
         EXPECT_EQ(value->text(QAccessible::Name), QString::fromUtf8(r.name));
         const auto labels = value->relations(QAccessible::Label);
@@ -110,7 +112,31 @@ TEST_F(KeyboardAndScreenReader, TheWindowTheDrawingAreaAndTheReadoutsTellWhatThe
     }
     click(f().Check2(0));
     for (int k : {0, 1, 2}) EXPECT_EQ(Read(f().Label5(k), QAccessible::Name), "非表示");
-    EXPECT_EQ(Read(f().Label5(8), QAccessible::Name), "180°");
+    EXPECT_EQ(Read(f().Label5(8), QAccessible::Name), "180度");
+    EXPECT_EQ(f().Label3(0)->text(), "∠Ａ");
+
+    int degreeSigns = 0, children = window->childCount();
+    for (int i = 0; i < children; ++i) {
+        QAccessibleInterface* child = window->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(window->indexOfChild(child), i);
+        if (child->text(QAccessible::Name) == QStringLiteral("°")) ++degreeSigns;
+    }
+    EXPECT_EQ(degreeSigns, 0);
+    EXPECT_GT(children, 50);
+    EXPECT_EQ(window->indexOfChild(QAccessible::queryAccessibleInterface(f().Label6(0))), -1);
+}
+
+// A control claims to control only what it does control: the window, to
+// which every click goes, is not one of those.
+TEST_F(KeyboardAndScreenReader, NoControlClaimsToControlTheWindow)
+{
+    for (QWidget* control : f().findChildren<QAbstractButton*>()) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(control);
+        for (const auto& [other, relation] : button->relations(QAccessible::Controlled))
+            ADD_FAILURE() << button->text(QAccessible::Name).toStdString() << " controls "
+                          << other->text(QAccessible::Name).toStdString();
+    }
 }
 
 class DrawingAreaDescription;
@@ -149,9 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawingAreaDescription, testing::Values(
     DescriptionCase{"AtStartEverythingHidden", [](auto&) {},
                     "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角の大きさは非表示、合計は非表示"},
     DescriptionCase{"AnglesShown", [](auto& t) { t.click(t.window().Check2(0)); },
-                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計は非表示"},
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角Ａ 72度、角Ｂ 45度、角Ｃ 63度、合計は非表示"},
     DescriptionCase{"TotalShown", [](auto& t) { t.click(t.window().Check2(1)); },
-                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角の大きさは非表示、合計 180°"},
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角の大きさは非表示、合計 180度"},
     DescriptionCase{"BMovedByKeysEverythingShown",
                     [](auto& t) {
                         t.click(t.window().Check2(0));
@@ -159,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawingAreaDescription, testing::Values(
                         t.keyOnArea({Qt::Key_2});
                         t.keyOnArea({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Qt::ShiftModifier);
                     },
-                    "頂点Ｂを選択中（横 190、縦 500）。∠Ａ 67°、∠Ｂ 49°、∠Ｃ 64°、合計 180°"},
+                    "頂点Ｂを選択中（横 190、縦 500）。角Ａ 67度、角Ｂ 49度、角Ｃ 64度、合計 180度"},
     DescriptionCase{"BMovedByKeysReadoutsHidden",
                     [](auto& t) {
                         t.keyOnArea({Qt::Key_2});
@@ -173,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawingAreaDescription, testing::Values(
                         t.click(t.window().Command1);  // unticks the boxes, too
                         t.click(t.window().Check2(0));
                     },
-                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計は非表示"},
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角Ａ 72度、角Ｂ 45度、角Ｃ 63度、合計は非表示"},
     DescriptionCase{"TheMemoPenOn", [](auto& t) { t.click(t.window().Command3); },
                     "メモの間は、キーで頂点を動かせません。角の大きさは非表示、合計は非表示"},
     DescriptionCase{"TheLineToolOnTotalShown",
@@ -181,13 +207,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawingAreaDescription, testing::Values(
                         t.click(t.window().Check2(1));
                         t.click(t.window().Command5);
                     },
-                    "直線の間は、キーで頂点を動かせません。角の大きさは非表示、合計 180°"},
+                    "直線の間は、キーで頂点を動かせません。角の大きさは非表示、合計 180度"},
     DescriptionCase{"LetGoByEscape",
                     [](auto& t) {
                         t.click(t.window().Check2(0));
                         t.keyOnArea({Qt::Key_3, Qt::Key_Up, Qt::Key_Escape});
                     },
-                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。∠Ａ 72°、∠Ｂ 45°、∠Ｃ 63°、合計は非表示"}),
+                    "頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角Ａ 72度、角Ｂ 45度、角Ｃ 63度、合計は非表示"}),
     [](const testing::TestParamInfo<DescriptionCase>& info) { return std::string(info.param.name); });
 
 // The values follow every measurement, a mouse drag's too.
@@ -198,14 +224,14 @@ TEST_F(KeyboardAndScreenReader, TheDrawingAreaDescribesEveryMeasurement)
     drag({150, 500}, {250, 420});
     const auto value = [&](int k) { return f().Label5(k)->text().trimmed(); };
     const QString expected = QString::fromUtf8(kNoVertex)
-                           + QStringLiteral("∠Ａ %1°、∠Ｂ %2°、∠Ｃ %3°、合計 %4°").arg(value(0), value(1), value(2), value(8));
+                           + QStringLiteral("角Ａ %1度、角Ｂ %2度、角Ｃ %3度、合計 %4度").arg(value(0), value(1), value(2), value(8));
     EXPECT_EQ(Read(f().gamen, QAccessible::Description).toStdString(), expected.toStdString());
     EXPECT_NE(value(1), "45");
 }
 
 // メモ, 直線 and 方眼 show by a bold caption that their tool or view is on;
-// screen readers get the same as the checked state of a toggle button.
-TEST_F(KeyboardAndScreenReader, ToolButtonsAreToggleButtonsCheckedWhileTheirCaptionIsBold)
+// screen readers get the same as the checked state of a check box.
+TEST_F(KeyboardAndScreenReader, ToolButtonsAreCheckBoxesCheckedWhileTheirCaptionIsBold)
 {
     Form1& w = f();
     const std::vector<QPushButton*> tools{w.Command3, w.Command5, w.Command4};
@@ -218,7 +244,7 @@ TEST_F(KeyboardAndScreenReader, ToolButtonsAreToggleButtonsCheckedWhileTheirCapt
             EXPECT_EQ(tool->font().bold(), *on++) << tool->text().toStdString() << " " << when;
         }
     };
-    for (QPushButton* tool : tools) EXPECT_EQ(QAccessible::queryAccessibleInterface(tool)->role(), QAccessible::Button);
+    for (QPushButton* tool : tools) EXPECT_EQ(QAccessible::queryAccessibleInterface(tool)->role(), QAccessible::CheckBox);
     expectState("at start", {false, false, true});
     click(w.Command3);
     expectState("with the memo pen on", {true, false, true});
@@ -414,6 +440,31 @@ TEST_F(KeyboardAndScreenReader, TheDrawingAreaShowsARingWhileItHasTheFocus)
     EXPECT_EQ(shown().pixel(besideFrame), f().palette().color(QPalette::Highlight).rgb());
     click(f().Command4);
     EXPECT_EQ(shown().pixel(besideFrame), background);
+}
+
+// The letters are texts of their own in the drawing area, where they stand,
+// so that a reader's review of the screen finds them; the pupil's name too
+// once it is written.
+TEST_F(KeyboardAndScreenReader, TheLettersAreTextsOfTheDrawingAreaWhereTheyStand)
+{
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(f().gamen);
+    std::map<QString, QAccessibleInterface*> texts;
+    for (int i = 0; i < area->childCount(); ++i) {
+        QAccessibleInterface* child = area->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(area->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), area);
+        EXPECT_EQ(child->role(), QAccessible::StaticText);
+        texts[child->text(QAccessible::Name)] = child;
+    }
+    for (const char* letter : {"文字Ａ", "文字Ｂ", "文字Ｃ", "文字D", "文字Ｅ", "文字Ｆ", "文字Ｇ", "文字Ｐ", "文字Ｑ"})
+        ASSERT_TRUE(texts.count(QString::fromUtf8(letter))) << letter;
+    QAccessibleInterface* e = texts[QStringLiteral("文字Ｅ")];
+    f().Label2(4)->move(300, 200);
+    const QRect onScreen(f().gamen->mapToGlobal(QPoint(300, 200)), f().Label2(4)->box().size().toSize());
+    EXPECT_EQ(e->rect(), onScreen);
+    EXPECT_FALSE(e->state().invisible);
+    EXPECT_EQ(area->childAt(onScreen.center().x(), onScreen.center().y()), e);
 }
 
 }  // namespace

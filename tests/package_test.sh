@@ -67,7 +67,8 @@ done
 
 # Every library the program links comes from a package that it depends on,
 # and libcups, which it loads at the first print, the fonts it asks for by
-# name and Qt's translations come along.
+# name and Qt's translations come along, and the Qt release whose private
+# accessibility bridge it uses.
 depends=" $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/,/ /g') "
 program=$root/usr/bin/orvane
 ! readelf -d "$program" | grep -qE 'RPATH|RUNPATH' || fail "the installed program carries a library search path"
@@ -83,7 +84,7 @@ for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p');
   if [ -z "$owner" ]; then fail "no package holds $soname"; continue; fi
   [[ $depends == *" $owner "* ]] || fail "$soname comes from $owner, which the package does not depend on"
 done
-for unlinked in libcups2 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n; do
+for unlinked in libcups2 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n qt6-base-abi; do
   [[ $depends == *" $unlinked "* ]] || fail "the package does not depend on $unlinked"
 done
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 \

@@ -44,6 +44,7 @@ const KeyPress kKeys[] = {
     {Qt::Key_1, {}, "1"}, {Qt::Key_2, {}, "2"}, {Qt::Key_3, {}, "3"},
     {Qt::Key_Left, {}, "Left"}, {Qt::Key_Right, {}, "Right"}, {Qt::Key_Up, {}, "Up"}, {Qt::Key_Down, {}, "Down"},
     {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"}, {Qt::Key_Up, Qt::ShiftModifier, "Shift+Up"},
+    {Qt::Key_D, {}, "d"}, {Qt::Key_Q, {}, "q"},
     {Qt::Key_Escape, {}, "Escape"}, {Qt::Key_Tab, {}, "Tab"}, {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
 };
 
@@ -232,6 +233,10 @@ private:
         if (form.vertexMark->isVisible() != (t.keyVertex != 0 && form.gamen->hasFocus())) why << "vertex mark shown wrong; ";
         if (t.keyVertex != 0 && form.vertexMark->centre() != form.figure.vertex(t.keyVertex - 1))
             why << "vertex mark beside its vertex; ";
+        if (t.keyVertex != 0 && t.keyLetter != 0) why << "the keys hold a vertex and a letter; ";
+        const QWidget* focused = QApplication::focusWidget();
+        if (t.keyLetter != 0 && focused && focused->window() == &form && focused != form.gamen)
+            why << "the keys hold a letter while another control has the focus; ";
     }
 
     QWindow* window = nullptr;

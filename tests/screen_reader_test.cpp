@@ -132,14 +132,14 @@ TEST_F(ScreenReader, TabReachesTheDrawingAreaAndTheKeysMoveBSeenAndHeard)
 {
     click({872 + 7, 104 + 12});  // "angle"
     click({952 + 7, 104 + 12});  // "ANGLE"
-    ASSERT_TRUE(waitFor([&] { return has(object("check box", "合計を表示"), "checked"); }));
+    ASSERT_TRUE(waitFor([&] { return has(object("check box", "合計を表示（ANGLE）"), "checked"); }));
     ASSERT_TRUE(tabToTheDrawingArea());
     QImage before = grab();
     ASSERT_EQ(areaPixel(before, 159, 496), Palette16[11]);  // B's sector
     ASSERT_EQ(areaPixel(before, 165, 500), Palette16[kBlack]);  // side BC
     keyboard.tap(XK_2);
     for (int i = 0; i < 4; ++i) keyboard.tap(XK_Right, true);
-    EXPECT_TRUE(hears("頂点Ｂを選択中（横 190、縦 500）。∠Ａ 67°、∠Ｂ 49°、∠Ｃ 64°、合計 180°")) << description().toStdString();
+    EXPECT_TRUE(hears("頂点Ｂを選択中（横 190、縦 500）。角Ａ 67度、角Ｂ 49度、角Ｃ 64度、合計 180度")) << description().toStdString();
 
     // The sector went 40 px to the right with B, once the screen shows it.
     QImage after;
@@ -163,9 +163,16 @@ TEST_F(ScreenReader, AHeldKeyIsToldOnceWhenItStops)
     keyboard.tap(XK_3);
     for (int i = 0; i < 30; ++i) keyboard.tap(XK_Left);
     EXPECT_TRUE(hears("頂点Ｃを選択中（横 570、縦 500）。角の大きさは非表示、合計は非表示")) << description().toStdString();
-    const int told = count(eventsAfterAPause(), "object:property-change:accessible-description", "作図エリア");
+    const QJsonArray events = eventsAfterAPause();
+    const int told = count(events, "object:property-change:accessible-description", "作図エリア");
     EXPECT_GE(told, 1);
     EXPECT_LE(told, 2) << "31 steps";
+    // The event carries the text itself, as readers that speak the event's
+    // text need; the last one told is the last position.
+    QString carried;
+    for (const QJsonValue e : events)
+        if (e[QStringLiteral("type")] == "object:property-change:accessible-description") carried = e[QStringLiteral("text")].toString();
+    EXPECT_EQ(carried.toStdString(), "頂点Ｃを選択中（横 570、縦 500）。角の大きさは非表示、合計は非表示");
 }
 
 // While "angle" and "ANGLE" are unticked the pupil guesses first: what the
@@ -177,9 +184,9 @@ TEST_F(ScreenReader, HiddenReadoutsGiveNoValues)
     keyboard.tap(XK_Up);
     EXPECT_TRUE(hears("頂点Ａを選択中（横 450、縦 199）。角の大きさは非表示、合計は非表示")) << description().toStdString();
     click({952 + 7, 104 + 12});  // "ANGLE"
-    ASSERT_TRUE(waitFor([&] { return has(object("check box", "合計を表示"), "checked"); }));
+    ASSERT_TRUE(waitFor([&] { return has(object("check box", "合計を表示（ANGLE）"), "checked"); }));
     ASSERT_TRUE(tabToTheDrawingArea());
-    EXPECT_TRUE(hears("頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角の大きさは非表示、合計 180°"))
+    EXPECT_TRUE(hears("頂点は選ばれていません。1、2、3 キーで選び、矢印キーで動かします。角の大きさは非表示、合計 180度"))
         << description().toStdString();
     for (const QJsonValue o : ask("objects").toArray()) {
         if (o[QStringLiteral("role")] != "label") continue;
@@ -192,7 +199,7 @@ TEST_F(ScreenReader, HiddenReadoutsGiveNoValues)
 TEST_F(ScreenReader, NoTwoBoxesOrOptionsShareANameAndRolesSayWhatThingsAre)
 {
     std::set<QString> boxes, options;
-    int frames = 0, canvases = 0;
+    int frames = 0, canvases = 0, letters = 0, degreeSigns = 0;
     for (const QJsonValue o : ask("objects").toArray()) {
         const QString role = o[QStringLiteral("role")].toString(), name = o[QStringLiteral("name")].toString();
         if (role == "check box") {
@@ -203,8 +210,12 @@ TEST_F(ScreenReader, NoTwoBoxesOrOptionsShareANameAndRolesSayWhatThingsAre)
         }
         frames += role == "frame" && name == kTitle;
         canvases += role == "canvas" && name == "作図エリア";
+        letters += role == "label" && name.startsWith(QStringLiteral("文字"));
+        degreeSigns += name == QStringLiteral("°");
     }
-    EXPECT_EQ(boxes.size(), 8u + 2 + 1 + 3 + 6);
+    EXPECT_EQ(letters, 9) << "the letters as texts of the drawing area";
+    EXPECT_EQ(degreeSigns, 0);
+    EXPECT_EQ(boxes.size(), 8u + 2 + 1 + 3 + 6 + 3) << "with メモ, 直線 and 方眼";
     EXPECT_EQ(options.size(), 12u + 5);
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(canvases, 1);
@@ -213,18 +224,18 @@ TEST_F(ScreenReader, NoTwoBoxesOrOptionsShareANameAndRolesSayWhatThingsAre)
     EXPECT_EQ(all.size(), boxes.size() + options.size()) << "a box and an option read alike";
 }
 
-// メモ is a toggle button: checked after a click, unchecked after the next,
-// and the reader is told each time.
+// メモ is a check box to the reader: checked after a click, unchecked after
+// the next, and the reader is told each time.
 TEST_F(ScreenReader, TheMemoButtonReportsCheckedAfterAClickAndUncheckedAfterTheNext)
 {
     const QPoint memo{544 + 28, 8 + 16};
-    ASSERT_FALSE(has(object("push button", "メモ"), "checked"));
+    ASSERT_FALSE(has(object("check box", "メモ"), "checked"));
     click(memo);
-    EXPECT_TRUE(waitFor([&] { return has(object("push button", "メモ"), "checked"); }));
+    EXPECT_TRUE(waitFor([&] { return has(object("check box", "メモ"), "checked"); }));
     QJsonArray events = eventsAfterAPause();
     EXPECT_EQ(count(events, "object:state-changed:checked", "メモ"), 1);
     click(memo);
-    EXPECT_TRUE(waitFor([&] { return !has(object("push button", "メモ"), "checked"); }));
+    EXPECT_TRUE(waitFor([&] { return !has(object("check box", "メモ"), "checked"); }));
     events = eventsAfterAPause();
     ASSERT_EQ(count(events, "object:state-changed:checked", "メモ"), 1);
     for (const QJsonValue e : events) {

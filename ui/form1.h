@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 class QButtonGroup;
@@ -17,6 +18,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class FocusRing;
 class OverlayFocusMark;
 class OverlayLabel;
@@ -163,7 +165,9 @@ private:
     void GamenGotFocus() override;
     void GamenLostFocus(bool toAnotherControl) override;
     void ChooseKeyVertex(int k);
-    void LetGoKeyVertex();
+    void ChooseKeyLetter(int index);
+    void KeyLetterStep(int index, float dx, float dy);
+    void LetGoKeyChoice();
     void ShowVertexMark();
 
     // Memo pen; its eraser ring follows every move in every mode.
@@ -193,11 +197,17 @@ private:
     void ShowReadoutCaption(int k);
     void ShowReadoutRow(int k, bool shown);
     void NameReadout(int k);
+    void TellPupil(const QString& message);
     void HideAuxPanel();
 
     QButtonGroup* options_ = nullptr;
     PrintService* printService_ = nullptr;
     QPointer<QDialog> openDialog_;
+    // A message for the pupil, told once the window has the focus again.
+    QString untoldMessage_;
+    QTimer* tellTimer_ = nullptr;
+    std::chrono::steady_clock::time_point tellUntil_;
+    static constexpr std::chrono::milliseconds kTellTry{100}, kTellWithin{5000};
     bool printing_ = false;  // from 印刷 until its last dialog closes
     bool letterDragging_ = false;
     Qt::CursorShape windowPointer_ = Qt::ArrowCursor;

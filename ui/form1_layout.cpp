@@ -314,15 +314,18 @@ void Form1::NameControls()
     name("Label6", Label6);
 }
 
+// Each control's handling runs in the control's own context: screen
+// readers take the objects that a control's clicks reach for what the
+// control controls, and the window is none of those.
 void Form1::ConnectClickHandling()
 {
-    connect(Command1, &QPushButton::clicked, this, [this] { ShowInitialScreen(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { QuitProgram(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { ToggleMemoMode(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { ToggleGrid(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { ToggleLineTool(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { PrintWithName(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { ToggleAuxPanel(); });
+    connect(Command1, &QPushButton::clicked, Command1, [this] { ShowInitialScreen(); });
+    connect(Command2, &QPushButton::clicked, Command2, [this] { QuitProgram(); });
+    connect(Command3, &QPushButton::clicked, Command3, [this] { ToggleMemoMode(); });
+    connect(Command4, &QPushButton::clicked, Command4, [this] { ToggleGrid(); });
+    connect(Command5, &QPushButton::clicked, Command5, [this] { ToggleLineTool(); });
+    connect(Command6, &QPushButton::clicked, Command6, [this] { PrintWithName(); });
+    connect(Command7, &QPushButton::clicked, Command7, [this] { ToggleAuxPanel(); });
     for (auto [i, box] : Check1) OnCheckBoxClick(box, [this, i = i] { ReleaseLineSlot(i); });
     for (auto [i, box] : Check2) OnCheckBoxClick(box, [this, i = i] { UpdateReadoutVisibility(i); });
     for (auto [i, box] : Check4) OnCheckBoxClick(box, [this, i = i] { UpdateParallelLine(i); });

@@ -1,5 +1,6 @@
 // The nine letters: a left press starts a drag-and-drop, and a drop on the
-// drawing area puts the letter roughly centred on the pointer.
+// drawing area puts the letter roughly centred on the pointer; the keys
+// move a letter as such a drop would.
 #include "ui/form1.h"
 
 #include "ui/platform/letter_drag.h"
@@ -32,7 +33,7 @@ QPixmap LetterImage(const OverlayLabel& letter, qreal pixelRatio)
 
 void Form1::LabelMouseDown(OverlayLabel& label, int button)
 {
-    LetGoKeyVertex();
+    LetGoKeyChoice();
     if (label.name() == QLatin1String("Label2") && button == 1) StartLetterDrag(label);
 }
 
@@ -54,4 +55,16 @@ void Form1::GamenDragDrop(const QString& sourceName, int sourceIndex, float x, f
 {
     if (sourceName != QLatin1String("Label2") || !Label2.contains(sourceIndex)) return;
     Label2(sourceIndex)->move(x - kDropOffsetX, y - kDropOffsetY);
+}
+
+// A letter moved by the keys lands where a drop at its moved drop point
+// would put it, by the drop's own rule: on another letter or on the name,
+// or outside the drawing area, it moves nothing.
+void Form1::KeyLetterStep(int index, float dx, float dy)
+{
+    OverlayLabel* letter = Label2(index);
+    const QPointF at = letter->box().topLeft() + QPointF(kDropOffsetX + dx, kDropOffsetY + dy);
+    if (!gamen->rect().contains(at.toPoint()) || gamen->labelAt(at, letter)) return;
+    GamenDragDrop(letter->name(), index, float(at.x()), float(at.y()));
+    gamen->descriptionChanged();
 }

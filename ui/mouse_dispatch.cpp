@@ -24,7 +24,7 @@ Form1::ToolEntries Form1::EntriesOf(Tool tool)
 
 void Form1::GamenMouseDown(int button, int, float x, float y)
 {
-    LetGoKeyVertex();
+    LetGoKeyChoice();
     if (button == 1) std::invoke(EntriesOf(ToolInForce(toolState)).press, this, x, y);
     if (button == 2) WipeCanvas();
     toolState.lastX = x;
@@ -53,7 +53,7 @@ void Form1::GamenMouseUp(int, int, float x, float y)
 void Form1::CancelPress()
 {
     CancelMousePress();
-    LetGoKeyVertex();
+    LetGoKeyChoice();
 }
 
 // Only what the mouse holds: a dialog takes the pointer and its release,

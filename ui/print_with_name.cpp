@@ -95,6 +95,7 @@ void Form1::PrintWithName()
         const QString name = result == QDialog::Accepted ? dialog->textValue() : QString();
         if (name.isEmpty()) {
             printing_ = false;
+            TellPupil(QStringLiteral("名前がないので、印刷しませんでした。"));
             return;
         }
         Label7->setText(QStringLiteral("名前：") + name);
@@ -114,6 +115,7 @@ void Form1::PrintPicture(const QImage& picture)
     OpenDialog(wait, [this](int) {
         printService_->cancel();
         printing_ = false;
+        TellPupil(QStringLiteral("印刷をやめました。"));
     });
     printService_->print(picture);
 }
@@ -127,6 +129,8 @@ void Form1::PrintFinished(const PrintOutcome& outcome)
     const QString problem = Explain(outcome, printService_->name());
     if (problem.isEmpty()) {
         printing_ = false;
+        TellPupil(outcome.printer.isEmpty() ? QStringLiteral("印刷しました。")
+                                            : QStringLiteral("プリンター「%1」に印刷しました。").arg(outcome.printer));
         return;
     }
     auto* warning = new QMessageBox(QMessageBox::Warning, kTitle, problem, QMessageBox::Ok, this);

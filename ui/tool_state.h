@@ -12,6 +12,7 @@ struct ToolState {
     std::int16_t activeLineSlot = 0;  // slot 1..8 the next line goes to; 0 = none
     std::int16_t draggedVertex = 0;   // 1-based vertex being dragged; 0 = none
     std::int16_t keyVertex = 0;       // 1-based vertex the arrow keys move; 0 = none
+    std::int16_t keyLetter = 0;       // 1-based letter (Label2 index + 1) the arrow keys move; 0 = none
     std::int16_t penColor = 0;        // palette index of the memo pen
     std::int16_t lineColor = 0;       // palette index of the next straight line
     std::int16_t gridOn = 0;          // the grid is shown

@@ -2,13 +2,13 @@
 
 #include "drawing/palette16.h"
 #include "drawing/touching_spans.h"
+#include "ui/platform/screen_reader_news.h"
 #include "ui/view/direct_paint.h"
 #include "ui/view/overlay_label.h"
 #include "ui/view/overlay_line.h"
 #include "ui/view/overlay_object.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QDragMoveEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -113,28 +113,7 @@ void DrawingArea::tellDescription()
     const QString text = description();
     if (text == toldDescription_) return;
     toldDescription_ = text;
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
-namespace {
-
-class DrawingAreaInterface : public QAccessibleWidget {
-public:
-    explicit DrawingAreaInterface(DrawingArea* area) : QAccessibleWidget(area, QAccessible::Canvas) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Description) return static_cast<DrawingArea*>(widget())->description();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-}  // namespace
-
-QAccessibleInterface* DrawingAreaAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("DrawingArea")) return nullptr;
-    return new DrawingAreaInterface(static_cast<DrawingArea*>(object));
+    TellDescriptionChanged(this, text);
 }
 
 // Every change of the surface reaches the screen by this one road. While
@@ -344,10 +323,10 @@ void DrawingArea::paintBackground(QPainter& painter, const DirectTarget& target,
     }
 }
 
-OverlayLabel* DrawingArea::labelAt(QPointF point) const
+OverlayLabel* DrawingArea::labelAt(QPointF point, const OverlayLabel* except) const
 {
     for (OverlayLabel* label : labels_)
-        if (label->isVisible() && label->footprint().contains(point.toPoint())) return label;
+        if (label != except && label->isVisible() && label->footprint().contains(point.toPoint())) return label;
     return nullptr;
 }
 

@@ -101,8 +101,10 @@ public:
     // button was held takes them).
     void endPress();
 
-    // The topmost label under the point, if any.
-    OverlayLabel* labelAt(QPointF point) const;
+    // The topmost label under the point, if any, but `except`.
+    OverlayLabel* labelAt(QPointF point, const OverlayLabel* except = nullptr) const;
+    // The labels, top to bottom.
+    const std::vector<OverlayLabel*>& labels() const { return labels_; }
 
     // What screen readers read of the area after its name, written when
     // they ask. `descriptionChanged` tells them it changed, once the

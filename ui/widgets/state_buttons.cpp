@@ -1,5 +1,7 @@
 #include "ui/widgets/state_buttons.h"
 
+#include "ui/platform/screen_reader_news.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -14,11 +16,17 @@ void TellChanged(QWidget* button, void (*mark)(QAccessible::State&))
     QAccessible::updateAccessibility(&event);
 }
 
-// A push button to screen readers, with the state its kind shows, and the
-// press action, which clicks it as the toolkit's own buttons do.
+// A button to screen readers, with the state its kind shows, and the press
+// action, which clicks it as the toolkit's own buttons do. A tool button is
+// a check box: the bus has toggle buttons, but Qt 6.4's bridge gives none,
+// and screen readers (Orca) speak the checked state of a check box, never
+// that of a push button.
 class StateButtonInterface : public QAccessibleWidget {
 public:
-    explicit StateButtonInterface(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit StateButtonInterface(QPushButton* button)
+        : QAccessibleWidget(button, qobject_cast<ToolButton*>(button) ? QAccessible::CheckBox : QAccessible::Button)
+    {
+    }
 
     QAccessible::State state() const override
     {
@@ -78,7 +86,7 @@ bool PanelButton::panelShown() const
 bool PanelButton::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-        TellChanged(this, [](QAccessible::State& s) { s.expanded = s.collapsed = true; });
+        TellExpandedChanged(this, event->type() == QEvent::ShowToParent);
     return false;
 }
 

@@ -7,7 +7,7 @@ class QAccessibleInterface;
 // The push buttons that show a state, and how screen readers get it.
 //
 // A tool button's bold caption shows that its tool or view is on; screen
-// readers get that as the checked state of a toggle button, told when it
+// readers get that as the checked state of a check box, told when it
 // changes. The look is a push button's as ever: the button itself is not
 // checkable, which would draw it sunken and let a click toggle it.
 class ToolButton : public QPushButton {
