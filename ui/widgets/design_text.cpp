@@ -41,8 +41,28 @@ void SetStretch(QFont& font, int stretch)
 }  // namespace
 
 DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
-    : font_(face), height_(box.height())
+    : face_(face), caption_(caption), box_(box)
 {
+    fit();
+}
+
+void DesignText::refit(QFont::HintingPreference hinting)
+{
+    face_.setHintingPreference(hinting);
+    fit();
+    if (capitalsHeight_ > 0) keepCapitalsWithin(capitalsHeight_);
+}
+
+void DesignText::fit()
+{
+    const QFont& face = face_;
+    const QString& caption = caption_;
+    const QSize box = box_;
+    font_ = face;
+    height_ = box.height();
+    advances_.clear();
+    widthPerAdvance_ = 1;
+    shift_ = 0;
     const double advance = QFontMetricsF(face).horizontalAdvance(caption);
     // Each stretch is a font of its own to find and load: only the ones
     // tried are inked.
@@ -100,5 +120,6 @@ bool DesignText::inksInside(const QString& text, int boxWidth) const
 
 void DesignText::keepCapitalsWithin(int height)
 {
+    capitalsHeight_ = height;
     baseline_ = int(std::lround((height + QFontMetricsF(font_).capHeight()) / 2));
 }
