@@ -3,7 +3,7 @@
 # start.sh, web.sh, windows.sh and test.sh.
 BUILD_PACKAGES=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev
   libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   qt6-translations-l10n
@@ -14,9 +14,9 @@ WEB_PACKAGES=(
   librsvg2-bin
 )
 TEST_PACKAGES=(
-  qt6-base-private-dev desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils libxtst-dev
+  xvfb xauth x11-utils libxtst-dev openbox x11-xserver-utils
   dbus-daemon at-spi2-core python3-pyatspi
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   chromium

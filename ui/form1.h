@@ -240,6 +240,7 @@ private:
     Qt::CursorShape windowPointer_ = Qt::ArrowCursor;
     QPoint layoutOrigin_;
     QScreen* fittedScreen_ = nullptr;
+    bool fittedWithFrame_ = false;
     // While the window fills the screen: where it was, in device pixels,
     // and its scale.
     struct WindowedPlace { QRect deviceGeometry; double scale = 1; };

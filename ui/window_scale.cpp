@@ -35,6 +35,13 @@ bool Form1::event(QEvent* event)
         FitTextToRatio();
         if (fittedScreen_ && screen() != fittedScreen_ && !windowed_) FollowScreen(screen());
     }
+    // The window manager's frame is known once the window is shown: the
+    // window fits again with it.
+    if (event->type() == QEvent::Move && fittedScreen_ && !fittedWithFrame_ && !windowed_ && windowHandle() &&
+        !windowHandle()->frameMargins().isNull()) {
+        fittedWithFrame_ = true;
+        FitToScreen();
+    }
     return QWidget::event(event);
 }
 

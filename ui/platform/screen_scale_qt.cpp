@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <QtGui/private/qwindow_p.h>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -118,5 +119,9 @@ QRect DeviceGeometryOf(const QWindow* window)
 
 void SetDeviceGeometry(QWindow* window, const QRect& geometry)
 {
-    if (window->handle()) window->handle()->setGeometry(geometry);
+    if (!window->handle()) return;
+    // The client area's place, not the frame's, whatever the window was
+    // last moved by.
+    QWindowPrivate::get(window)->positionPolicy = QWindowPrivate::WindowFrameExclusive;
+    window->handle()->setGeometry(geometry);
 }
