@@ -351,6 +351,17 @@ OverlayLabel* DrawingArea::labelAt(QPointF point) const
     return nullptr;
 }
 
+namespace {
+
+// The pointer in whole pixels of the area, at every scale: where a device
+// pixel shows part of a pixel, it points at that pixel.
+QPointF InPixels(QPointF position)
+{
+    return {std::floor(position.x()), std::floor(position.y())};
+}
+
+}  // namespace
+
 void DrawingArea::paintEvent(QPaintEvent* event)
 {
     refreshStaleBackground();
@@ -390,7 +401,7 @@ bool DrawingArea::event(QEvent* event)
 
 void DrawingArea::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position();
+    const QPointF p = InPixels(event->position());
     // The first button down begins a new press, even if the release of the
     // last one never came (a letter drag takes it with it).
     if (event->buttons() == event->button()) pressLost();
@@ -413,7 +424,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position();
+    const QPointF p = InPixels(event->position());
     if (event->buttons() == Qt::NoButton) pressLost();
     if (pressOwner_ == PressOwner::None) {
         if (OverlayLabel* label = labelAt(p)) {
@@ -433,7 +444,7 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
     const PressOwner owner = pressOwner_;
     if (event->buttons() == Qt::NoButton) endPress();
     if (owner != PressOwner::Area) return;
-    const QPointF p = event->position();
+    const QPointF p = InPixels(event->position());
     gatherChanges([&] {
         events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
     });
@@ -486,6 +497,6 @@ void DrawingArea::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    const QPointF p = event->position();
+    const QPointF p = InPixels(event->position());
     events_->GamenDragDrop(name, index, float(p.x()), float(p.y()));
 }
