@@ -32,11 +32,11 @@ void ScaleScreen(double scale)
 // layout fills a screen 1080 and 2160 pixels high.
 const double kScales[] = {1, 1.25, 1.5, 1080.0 / 687, 1.75, 2, 2160.0 / 687, 3};
 
-// At 2160/687 the drawing area's right edge falls 0.6 of a device pixel into
-// the device column 2653: a whole repaint leaves that column to the frame
-// (the toolkit clips the area from its rounded corner and rounded size), a
-// partial one near the edge paints it (its clip rounded from its own
-// corner). Still to be mended; known, so skipped here.
+// At 2160/687 a partial repaint does not yet show what a whole one shows:
+// the drawing area's right edge falls 0.6 of a device pixel into the device
+// column 2653, which a whole repaint leaves unpainted and a partial one near
+// the edge paints, and a few device pixels along a repainted box's edge
+// inside the area differ. Still to be mended; known, so skipped here.
 bool SeamAtTheAreasRightEdge(double scale)
 {
     return std::abs(scale - 2160.0 / 687) < 1e-4;
