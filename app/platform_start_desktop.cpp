@@ -1,11 +1,14 @@
 #include "app/platform_start.h"
 
-#include <QWidget>
+#include "ui/form1.h"
 
 // The desktop's own fonts serve.
 void PrepareFonts() {}
 
-void ShowMainWindow(QWidget& window)
+// At the largest scale at which the window fits on its screen, up to the
+// screen's own.
+void ShowMainWindow(Form1& window)
 {
+    window.FitToScreen();
     window.show();
 }

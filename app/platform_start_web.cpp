@@ -4,6 +4,7 @@
 // a note on it until the module's orvaneShown is called. Qt draws the title
 // bars of the dialogs there, with the program's icon.
 #include "app/platform_start.h"
+#include "ui/form1.h"
 #include "ui/widgets/fonts.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ void PrepareFonts()
     QApplication::setFont(font);
 }
 
-void ShowMainWindow(QWidget& window)
+void ShowMainWindow(Form1& window)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane.png")));
     window.showFullScreen();

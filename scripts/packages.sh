@@ -16,7 +16,7 @@ WEB_PACKAGES=(
 TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils libxtst-dev
+  xvfb xauth x11-utils libxtst-dev x11-xserver-utils
   dbus-daemon at-spi2-core python3-pyatspi
   orca speech-dispatcher openbox xdotool locales
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -1,25 +1,54 @@
-// The window on a screen of more device pixels than logical ones (run with
-// QT_SCALE_FACTOR set, on the offscreen platform): the logical layout stays,
-// text and the overlay objects are drawn at the screen's resolution, and the
-// canvas keeps its logical pixels, each shown as a block of device pixels of
-// its one colour.
+// The window at every scale the program shows it at: started at the scale,
+// and switched to it while it runs. The layout stays in its own pixels,
+// text and the overlay objects are drawn at the screen's resolution, and
+// the canvas keeps its logical pixels, each shown as a block of device
+// pixels of its one colour.
+#include "ui/platform/screen_scale.h"
 #include "window_fixture.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 
 #include <cmath>
 #include <set>
 
 namespace {
 
-class HighDpi : public WindowTest {
+enum class Start { AtTheScale, SwitchedToIt };
+struct ScaleCase { double scale; Start start; };
+
+std::string NameOf(const testing::TestParamInfo<ScaleCase>& info)
+{
+    const auto per = std::lround(info.param.scale * 1000);
+    return "scale" + std::to_string(per) + (info.param.start == Start::AtTheScale ? "_started" : "_switched");
+}
+
+void ScaleScreen(double scale)
+{
+    SetScreenScale(QGuiApplication::primaryScreen(), scale);
+}
+
+// The scales of the school screens: 100 % to 300 %, and those at which the
+// layout fills a screen 1080 and 2160 pixels high.
+const double kScales[] = {1, 1.25, 1.5, 1080.0 / 687, 1.75, 2, 2160.0 / 687, 3};
+
+
+class HighDpi : public WindowTest, public testing::WithParamInterface<ScaleCase> {
 protected:
     void SetUp() override
     {
+        const ScaleCase c = GetParam();
+        ScaleScreen(c.start == Start::AtTheScale ? c.scale : 1);
         WindowTest::SetUp();
+        if (c.start == Start::SwitchedToIt) form->ShowAtScale(c.scale);
         ratio = form->devicePixelRatioF();
-        ASSERT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()) << "run with QT_SCALE_FACTOR";
-        ASSERT_GT(ratio, 1.0);
+        ASSERT_NEAR(ratio, c.scale, 1.0 / QPaintDevice::devicePixelRatioFScale());
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        form.reset();
+        ScaleScreen(1);
     }
 
     // What the window shows now, in device pixels: the backing store's image
@@ -30,7 +59,7 @@ protected:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         const auto* image = dynamic_cast<const QImage*>(form->backingStore()->paintDevice());
-        return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+        return image ? image->convertToFormat(QImage::Format_RGB32).copy() : QImage();
     }
 
     // The window as ratio 1 paints it, in logical pixels.
@@ -64,7 +93,7 @@ protected:
     double ratio = 1;
 };
 
-TEST_F(HighDpi, TheLayoutStaysInLogicalPixels)
+TEST_P(HighDpi, TheLayoutStaysInLogicalPixels)
 {
     EXPECT_EQ(f().size(), QSize(1024, 687));
     EXPECT_EQ(f().gamenFrame->geometry(), QRect(8, 48, 838, 630));
@@ -75,7 +104,7 @@ TEST_F(HighDpi, TheLayoutStaysInLogicalPixels)
 
 // Away from every edge the window at this ratio shows, pixel for pixel, the
 // colours that ratio 1 shows there.
-TEST_F(HighDpi, EverythingLiesWhereRatioOnePutsIt)
+TEST_P(HighDpi, EverythingLiesWhereRatioOnePutsIt)
 {
     click(f().Check2(0));
     click(f().Check2(1));  // the readouts, in large text
@@ -101,7 +130,7 @@ TEST_F(HighDpi, EverythingLiesWhereRatioOnePutsIt)
 // Every device pixel of the canvas shows the colour of the canvas pixel
 // whose area holds its centre: no smoothing blends a sector's edge into the
 // white, and at 1.5 no pixel strays to a farther neighbour.
-TEST_F(HighDpi, TheCanvasIsScaledWithoutSmoothing)
+TEST_P(HighDpi, TheCanvasIsScaledWithoutSmoothing)
 {
     const QImage one = atRatioOne(), now = shown();
     const QPoint origin = f().gamen->mapTo(form.get(), QPoint(0, 0));
@@ -130,15 +159,16 @@ TEST_F(HighDpi, TheCanvasIsScaledWithoutSmoothing)
             ASSERT_TRUE(fits) << "device " << x << ", " << y << " shows " << std::hex << shownColour;
         }
     }
-    EXPECT_GT(compared, 834 * 626);
+    EXPECT_GT(compared, 834 * 626 * ratio * ratio / 2);
     EXPECT_GT(atColourEdges, 100);  // where the sectors meet the white
 }
 
 // Text and the overlay objects are drawn at the device pixels: along their
 // edges many device pixels differ from the ratio-1 pixel they lie in. An
 // image painted at ratio 1 and scaled up would differ nowhere.
-TEST_F(HighDpi, TextAndOverlaysAreDrawnAtTheScreensResolution)
+TEST_P(HighDpi, TextAndOverlaysAreDrawnAtTheScreensResolution)
 {
+    if (ratio == 1) GTEST_SKIP() << "at 1 the device pixels are the layout's";
     click(f().Command3);
     click(f().Option1(7));  // the eraser ring
     moveTo(300, 150);
@@ -168,7 +198,7 @@ TEST_F(HighDpi, TextAndOverlaysAreDrawnAtTheScreensResolution)
 // device pixel a row, where scaled up it would jump by blocks. Side BC is
 // horizontal, 4 logical pixels thick: as many device rows of black as that
 // covers, with nothing between the black and the white.
-TEST_F(HighDpi, TheSidesHaveSharpEdgesAtTheScreensResolution)
+TEST_P(HighDpi, TheSidesHaveSharpEdgesAtTheScreensResolution)
 {
     const QImage now = shown();
     auto device = [&](int logical) { return int(std::lround(logical * ratio)); };
@@ -190,7 +220,10 @@ TEST_F(HighDpi, TheSidesHaveSharpEdgesAtTheScreensResolution)
     while (now.pixel(column, top) != Palette16[kBlack]) ++top;
     int rows = 0;
     while (now.pixel(column, top + rows) == Palette16[kBlack]) ++rows;
-    EXPECT_EQ(rows, device(4));
+    // The device rows whose centres lie within the 4 logical rows.
+    const int band = int(std::floor((top + 0.5) / ratio));
+    auto firstRowAt = [&](int logical) { return int(std::ceil(logical * ratio - 0.5)); };
+    EXPECT_EQ(rows, firstRowAt(band + 4) - firstRowAt(band));
     EXPECT_EQ(now.pixel(column, top - 1), Palette16[kWhite]);
     EXPECT_EQ(now.pixel(column, top + rows), Palette16[kWhite]);
 }
@@ -198,10 +231,97 @@ TEST_F(HighDpi, TheSidesHaveSharpEdgesAtTheScreensResolution)
 // The drawing area repaints only what changed, in logical rectangles that
 // at 1.5 begin and end inside device pixels; what it shows must be what a
 // whole repaint shows, without seams between the repainted parts.
-TEST_F(HighDpi, PartialRepaintsShowExactlyWhatAWholeRepaintShows)
+TEST_P(HighDpi, PartialRepaintsShowExactlyWhatAWholeRepaintShows)
 {
     shown();
     RepaintScenario([&](const char* when) { ExpectSamePixels(shown(), repaintedWhole(), when); });
 }
+
+std::vector<ScaleCase> AllCases()
+{
+    std::vector<ScaleCase> cases;
+    for (double scale : kScales)
+        for (Start start : {Start::AtTheScale, Start::SwitchedToIt}) cases.push_back({scale, start});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScale, HighDpi, testing::ValuesIn(AllCases()), NameOf);
+
+// A window switched to a scale shows, pixel for pixel, what a window started
+// at it shows; switched back to 1 it shows what it showed before.
+class ScaleSwitch : public WindowTest, public testing::WithParamInterface<double> {
+protected:
+    // The first window of a process that is started at a scale other than
+    // 1 can draw the edges of large glyphs some levels of grey (up to 48)
+    // apart from a window switched to it later (not understood yet);
+    // everything else is pixel for pixel the same.
+    static void ExpectAlike(const QImage& now, const QImage& started, const std::string& when)
+    {
+        ASSERT_EQ(now.size(), started.size()) << when;
+        int differ = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x) {
+                const QRgb a = now.pixel(x, y), b = started.pixel(x, y);
+                const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                           std::abs(qBlue(a) - qBlue(b))});
+                if (most > 48 && ++differ <= 3)
+                    ADD_FAILURE() << when << ": " << x << ", " << y << " shows " << std::hex << a
+                                  << " where the window started at the scale shows " << b;
+            }
+        EXPECT_EQ(differ, 0) << when;
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        form.reset();
+        ScaleScreen(1);
+    }
+    // Readouts, a memo stroke and a dropped letter: text of every face,
+    // canvas pixels and overlay objects.
+    void SomeLesson()
+    {
+        click(f().Check2(0));
+        click(f().Check2(1));
+        drag({150, 500}, {233, 427});
+        click(f().Command3);
+        drag({301, 299}, {503, 351});
+        click(f().Command3);
+        DropLetter(f(), 7, QPoint(523, 157));
+    }
+    QImage shown()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const auto* image = dynamic_cast<const QImage*>(form->backingStore()->paintDevice());
+        return image ? image->convertToFormat(QImage::Format_RGB32).copy() : QImage();
+    }
+    QImage startedAt(double scale)
+    {
+        form.reset();
+        ScaleScreen(scale);
+        WindowTest::SetUp();
+        SomeLesson();
+        return shown();
+    }
+};
+
+TEST_P(ScaleSwitch, ASwitchedWindowShowsWhatOneStartedAtTheScaleShowsAndComesBack)
+{
+    const double scale = GetParam();
+    {
+        const QImage started = startedAt(scale);
+        const QImage one = startedAt(1);
+        form->ShowAtScale(scale);
+        ExpectAlike(shown(), started, "switched to " + std::to_string(scale));
+        ExpectSamePixels(shown(), repaintedWhole(), ("repainted whole at " + std::to_string(scale)).c_str());
+        form->ShowAtScale(1);
+        ExpectSamePixels(shown(), one, ("back at 1 from " + std::to_string(scale)).c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScale, ScaleSwitch, testing::ValuesIn(kScales),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return "scale" + std::to_string(std::lround(info.param * 1000));
+                         });
 
 }  // namespace

@@ -6,13 +6,17 @@
 #include "ui/view/drawing_area.h"
 #include "ui/widgets/control_array.h"
 
+#include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
+class QScreen;
 class QDialog;
 class QCheckBox;
 class QLabel;
@@ -116,11 +120,43 @@ public:
     void PrintWithName();
     void QuitProgram();
 
+    // The scale of the window: device pixels per pixel of the layout, whose
+    // own pixels stay as they are. It is the screen's (every window on the
+    // screen follows), and its text is hinted as in a window started at it.
+    double Scale() const;
+    void ShowAtScale(double scale);
+    // Opens the window at the largest scale at which it fits wholly on its
+    // screen's free area, up to the screen's own; again when it moves to
+    // another screen.
+    void FitToScreen();
+    // F11: the window fills its screen at the largest scale that fits, the
+    // layout in the middle of a margin of the window's background; again,
+    // or Escape, brings back the window as it was, place, size and scale.
+    void ToggleFullScreen();
+    bool isFilling() const { return windowed_.has_value(); }
+    // The top-left corner of the layout in the window.
+    QPoint layoutOrigin() const { return layoutOrigin_; }
+    // The window's layout as a window at a scale of 1 shows it, 1024 x 687.
+    QImage PictureAtScaleOne();
+
     // The pointer shape of the window itself; the four-headed move pointer
     // shows wherever the pointer is while a vertex is held.
     Qt::CursorShape windowPointer() const { return windowPointer_; }
 
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Text hinted for the ratio, its fits measured again.
+    void FitTextToRatio();
+    void HintText(QFont::HintingPreference hinting);
+    void PlaceLayoutAt(QPoint origin);
+    void FollowScreen(QScreen* screen);
+    void EnterFullScreen();
+    void LeaveFullScreen();
+
     // Building the window from its layout.
     void BuildButtons();
     void BuildCheckBoxes();
@@ -195,6 +231,7 @@ private:
 
     void PlaceSidesAndLetters();
     void ShowReadoutCaption(int k);
+    void RefitReadouts(QFont::HintingPreference hinting);
     void ShowReadoutRow(int k, bool shown);
     void NameReadout(int k);
     void TellPupil(const QString& message);
@@ -211,4 +248,11 @@ private:
     bool printing_ = false;  // from 印刷 until its last dialog closes
     bool letterDragging_ = false;
     Qt::CursorShape windowPointer_ = Qt::ArrowCursor;
+    QPoint layoutOrigin_;
+    QScreen* fittedScreen_ = nullptr;
+    bool fittedWithFrame_ = false;
+    // While the window fills the screen: where it was, in device pixels,
+    // and its scale.
+    struct WindowedPlace { QRect deviceGeometry; double scale = 1; };
+    std::optional<WindowedPlace> windowed_;
 };

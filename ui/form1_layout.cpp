@@ -151,6 +151,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent)
 {
     InstallAccessibleInterfaces();
+    SetTextHinting(TextHintingAt(screen()->devicePixelRatio()));
     resize(kClientWidth, kClientHeight);
     setFont(DefaultUiFont());
     Colour(this, kDefaultText, kPaleGreen);

@@ -5,13 +5,21 @@
 #include "ui/form1.h"
 
 #include "drawing/angle_sector_painting.h"
+#include "ui/widgets/design_label.h"
 
 #include <QLabel>
 
 namespace {
 // The readout values keep their right edge next to the degree sign, so a
 // three-digit value grows to the left.
-constexpr int kReadoutRightEdge = 1008;
+template <typename Change>
+void KeepRightEdge(QLabel* label, Change change)
+{
+    const int right = label->x() + label->width();
+    change();
+    label->adjustSize();
+    label->move(right - label->width(), label->y());
+}
 }
 
 void Form1::MeasureAngles()
@@ -20,6 +28,11 @@ void Form1::MeasureAngles()
     for (int k = 0; k < figure.vertexCount; ++k) ShowReadoutCaption(k);
     ShowReadoutCaption(AngleMeasurement::kTotalIndex);
     gamen->descriptionChanged();
+}
+
+void Form1::RefitReadouts(QFont::HintingPreference hinting)
+{
+    for (auto [k, label] : Label5) KeepRightEdge(label, [&, label = label] { static_cast<DesignLabel*>(label)->refit(hinting); });
 }
 
 void Form1::PaintAngleSectors()
@@ -32,9 +45,7 @@ void Form1::ShowReadoutCaption(int k)
     QLabel* label = Label5(k);
     const QString caption = QString::fromStdString(measurement.caption[k]);
     if (label->text() == caption) return;
-    label->setText(caption);
-    label->adjustSize();
-    label->move(kReadoutRightEdge - label->width(), label->y());
+    KeepRightEdge(label, [&] { label->setText(caption); });
     NameReadout(k);
 }
 

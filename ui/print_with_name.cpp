@@ -47,7 +47,7 @@ QImage WithoutFocusMarks(Form1& window)
     window.gamenRing->hide();
     window.vertexMark->setVisible(false);
     window.setAttribute(Qt::WA_KeyboardFocusChange, false);
-    const QImage picture = window.grab().toImage();
+    const QImage picture = window.PictureAtScaleOne();
     window.setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
     window.vertexMark->setVisible(mark);
     window.gamenRing->setVisible(ring);

@@ -307,6 +307,7 @@ void DrawingArea::paintBackground(QPainter& painter, const DirectTarget& target,
                         image->bytesPerLine() / qsizetype(sizeof(QRgb)));
         return;
     }
+    if (paintAtDevicePixels(painter, area)) return;
     constexpr std::size_t kBandPixels = std::size_t(DrawingSurface::kWidth) * 32;
     paintRows_.resize(kBandPixels);
     const int bandRows = std::max(1, int(kBandPixels / std::size_t(area.width() + 2)) - 2);
@@ -323,12 +324,71 @@ void DrawingArea::paintBackground(QPainter& painter, const DirectTarget& target,
     }
 }
 
+// At a scale, every device pixel shows the pixel of the area that holds its
+// centre, and a box covers the device pixels between its corners, each
+// rounded on its own as the toolkit rounds a repainted region: so whatever
+// the boxes of a repaint, each device pixel is painted, and painted alike.
+// (The toolkit's scaled copy steps across a box in fixed point, so a device
+// pixel near the line between two pixels took one or the other by where the
+// box began; and a clip to a box is rounded from its corner and its size, so
+// its far edge moved with where the box began, and at 2160/687 left the
+// area's last device column to a partial repaint alone.)
+bool DrawingArea::paintAtDevicePixels(QPainter& painter, const QRect& area)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m11() != device.m22()) return false;
+    const double ratio = device.m11(), dx = device.dx(), dy = device.dy();
+    const int left = qRound(area.left() * ratio + dx), right = qRound((area.right() + 1) * ratio + dx);
+    const int top = qRound(area.top() * ratio + dy), bottom = qRound((area.bottom() + 1) * ratio + dy);
+    if (right <= left || bottom <= top) return true;
+    // A centre on the line between two pixels belongs to the one above
+    // left, as a box's corner on that line rounds to the device pixel below
+    // right.
+    auto holding = [ratio](int pixel, double offset, int first, int last) {
+        return std::clamp(int(std::floor((pixel + 0.5 - offset) / ratio - 1e-6)), first, last);
+    };
+    std::vector<int> columns(std::size_t(right - left));
+    for (int x = left; x < right; ++x) columns[std::size_t(x - left)] = holding(x, dx, 0, background_.width() - 1);
+    const QList<QRgb> table = background_.colorTable();
+    const QRgb* const colours = table.constData();
+    constexpr int kBandRows = 32;
+    const int width = right - left;
+    paintRows_.resize(std::size_t(width) * kBandRows);
+    painter.save();
+    painter.setWorldTransform(device.inverted(), true);
+    for (int bandTop = top; bandTop < bottom; bandTop += kBandRows) {
+        const int rows = std::min(kBandRows, bottom - bandTop);
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* from = background_.constScanLine(holding(bandTop + y, dy, 0, background_.height() - 1));
+            QRgb* to = paintRows_.data() + std::size_t(y) * std::size_t(width);
+            for (int x = 0; x < width; ++x) to[x] = colours[from[columns[std::size_t(x)]]];
+        }
+        const QImage band(reinterpret_cast<const uchar*>(paintRows_.data()), width, rows,
+                          qsizetype(width) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
+        painter.setClipRect(QRect(left, bandTop, width, rows));
+        painter.drawImage(QPoint(left, bandTop), band);
+    }
+    painter.restore();
+    return true;
+}
+
 OverlayLabel* DrawingArea::labelAt(QPointF point, const OverlayLabel* except) const
 {
     for (OverlayLabel* label : labels_)
         if (label != except && label->isVisible() && label->footprint().contains(point.toPoint())) return label;
     return nullptr;
 }
+
+namespace {
+
+// The pointer in whole pixels of the area, at every scale: where a device
+// pixel shows part of a pixel, it points at that pixel.
+QPointF InPixels(QPointF position)
+{
+    return {std::floor(position.x()), std::floor(position.y())};
+}
+
+}  // namespace
 
 void DrawingArea::paintEvent(QPaintEvent* event)
 {
@@ -369,7 +429,7 @@ bool DrawingArea::event(QEvent* event)
 
 void DrawingArea::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position();
+    const QPointF p = InPixels(event->position());
     // The first button down begins a new press, even if the release of the
     // last one never came (a letter drag takes it with it).
     if (event->buttons() == event->button()) pressLost();
@@ -392,7 +452,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position();
+    const QPointF p = InPixels(event->position());
     if (event->buttons() == Qt::NoButton) pressLost();
     if (pressOwner_ == PressOwner::None) {
         if (OverlayLabel* label = labelAt(p)) {
@@ -412,7 +472,7 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
     const PressOwner owner = pressOwner_;
     if (event->buttons() == Qt::NoButton) endPress();
     if (owner != PressOwner::Area) return;
-    const QPointF p = event->position();
+    const QPointF p = InPixels(event->position());
     gatherChanges([&] {
         events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
     });
@@ -465,6 +525,6 @@ void DrawingArea::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    const QPointF p = event->position();
+    const QPointF p = InPixels(event->position());
     events_->GamenDragDrop(name, index, float(p.x()), float(p.y()));
 }

@@ -146,6 +146,7 @@ private:
     // The index of `colour` in the background's colour table, added to it
     // when a baked line brings a colour that the surface never holds.
     std::uint8_t backgroundIndex(QRgb colour);
+    bool paintAtDevicePixels(QPainter& painter, const QRect& area);
     void paintBackground(QPainter& painter, const DirectTarget& target, const QRect& rect);
     void pressLost();
     // A second finger as the right button: drawing_area_touch.cpp.

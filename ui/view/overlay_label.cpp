@@ -40,11 +40,24 @@ void OverlayLabel::setText(const QString& text)
     changeVisibly([&] {
         text_ = text;
         shownText_ = VisibleText(text);
-        size_ = QSizeF(design_.boxOf(shownText_));
-        textLeft_ = design_.textLeft(shownText_, int(size_.width()));
-        inksInside_ = design_.inksInside(shownText_, int(size_.width()));
-        ink_ = QImage();
+        layOut();
     });
+}
+
+void OverlayLabel::refit(QFont::HintingPreference hinting)
+{
+    changeVisibly([&] {
+        design_.refit(hinting);
+        layOut();
+    });
+}
+
+void OverlayLabel::layOut()
+{
+    size_ = QSizeF(design_.boxOf(shownText_));
+    textLeft_ = design_.textLeft(shownText_, int(size_.width()));
+    inksInside_ = design_.inksInside(shownText_, int(size_.width()));
+    ink_ = QImage();
 }
 
 void OverlayLabel::move(float left, float top)

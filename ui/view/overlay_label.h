@@ -31,6 +31,8 @@ public:
     void setText(const QString& text);
     void move(float left, float top);
     void setPointerShape(Qt::CursorShape shape) { pointerShape_ = shape; }
+    // The fit measured again for glyphs hinted so.
+    void refit(QFont::HintingPreference hinting);
 
     void paint(QPainter& painter) const override;
     QRegion footprint() const override;
@@ -39,6 +41,8 @@ public:
     void paintBox(QPainter& painter, QPoint topLeft) const;
 
 private:
+    void layOut();
+
     QString name_;
     int index_;
     DesignText design_;

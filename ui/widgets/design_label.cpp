@@ -8,6 +8,13 @@ DesignLabel::DesignLabel(const QString& caption, const DesignText& design, QWidg
     setFont(design_.font());
 }
 
+void DesignLabel::refit(QFont::HintingPreference hinting)
+{
+    design_.refit(hinting);
+    setFont(design_.font());
+    update();
+}
+
 // The background is the widget's own; the text stands on the design's
 // baseline, at the left or the right of the box.
 void DesignLabel::paintEvent(QPaintEvent*)

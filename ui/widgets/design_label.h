@@ -12,6 +12,8 @@ public:
 
     QSize sizeHint() const override { return design_.boxOf(text()); }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The fit measured again for glyphs hinted so; the label keeps its box.
+    void refit(QFont::HintingPreference hinting);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -59,8 +59,27 @@ QRect StretchAcross(QFont& font, const QString& caption, int width)
 }  // namespace
 
 DesignText::DesignText(const QFont& face, const QString& caption, QSize box)
-    : font_(face), height_(box.height())
+    : face_(face), caption_(caption), box_(box)
 {
+    fit();
+}
+
+void DesignText::refit(QFont::HintingPreference hinting)
+{
+    face_.setHintingPreference(hinting);
+    fit();
+    if (capitalsHeight_ > 0) keepCapitalsWithin(capitalsHeight_);
+}
+
+void DesignText::fit()
+{
+    const QString& caption = caption_;
+    const QSize box = box_;
+    font_ = face_;
+    height_ = box.height();
+    advances_.clear();
+    widthPerAdvance_ = 1;
+    shift_ = 0;
     QRect ink = StretchAcross(font_, caption, box.width());
     // A stand-in whose glyphs reach further above and below the baseline
     // than the design face's box is high (a tail, a tall accent, a glyph
@@ -112,5 +131,6 @@ bool DesignText::inksInside(const QString& text, int boxWidth) const
 
 void DesignText::keepCapitalsWithin(int height)
 {
+    capitalsHeight_ = height;
     baseline_ = int(std::lround((height + QFontMetricsF(font_).capHeight()) / 2));
 }

@@ -41,10 +41,19 @@ public:
     // `height` pixels, which stay in view.
     void keepCapitalsWithin(int height);
 
+    // Measures the fit again with the face hinted so, as glyphs are hinted
+    // differently at other device pixel ratios.
+    void refit(QFont::HintingPreference hinting);
+
 private:
     static constexpr qsizetype kMostAdvances = 512;
+    void fit();
     double advanceOf(const QString& text) const;
 
+    QFont face_;
+    QString caption_;
+    QSize box_;
+    int capitalsHeight_ = 0;  // 0 unless keepCapitalsWithin() set it
     QFont font_;
     // Widths of the texts already measured: a readout shows the same few
     // dozen numbers again and again, and each measure lays the text out.

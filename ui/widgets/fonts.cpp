@@ -90,9 +90,12 @@ const Families& FamiliesHere()
     return families;
 }
 
+QFont::HintingPreference currentHinting = QFont::PreferVerticalHinting;
+
 QFont FontOf(const QStringList& families, int pixelSize, bool bold)
 {
     QFont font;
+    font.setHintingPreference(currentHinting);
     font.setFamilies(families);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -132,4 +135,19 @@ void SetBold(QWidget* widget, bool bold)
     if (font.bold() == bold) return;
     font.setBold(bold);
     widget->setFont(font);
+}
+
+QFont::HintingPreference TextHintingAt(double ratio)
+{
+    return ratio == 1 ? QFont::PreferVerticalHinting : QFont::PreferNoHinting;
+}
+
+QFont::HintingPreference TextHinting()
+{
+    return currentHinting;
+}
+
+void SetTextHinting(QFont::HintingPreference hinting)
+{
+    currentHinting = hinting;
 }

@@ -12,3 +12,13 @@ QFont DefaultUiFont();                                // the window's 12-pixel d
 QFont PageDialogFont();
 
 void SetBold(QWidget* widget, bool bold);
+
+// How glyphs are hinted at a device pixel ratio: as the toolkit hints them
+// in a window started at that ratio on Debian's desktop, vertically at 1,
+// and not at all at other ratios, where the toolkit hints nothing. Every
+// face the window asks for is hinted so, chosen anew when the ratio
+// changes, so that a window whose ratio changed draws as one started at it.
+QFont::HintingPreference TextHintingAt(double ratio);
+// The hinting of the faces asked for from now on.
+QFont::HintingPreference TextHinting();
+void SetTextHinting(QFont::HintingPreference hinting);

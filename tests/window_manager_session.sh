@@ -1,0 +1,16 @@
+#!/bin/sh
+# Runs the test program given as $1 under xvfb-run's server with a window
+# manager (openbox) and the screen's ratio at 1.5 (Xft.dpi 144, as a
+# desktop at 150 % sets it). The window manager connects first, so that the
+# server keeps the resource once xrdb has set it.
+openbox --sm-disable >/dev/null 2>&1 &
+manager=$!
+for i in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  sleep 0.05
+done
+echo "Xft.dpi: 144" | xrdb -nocpp -merge -
+QT_ENABLE_HIGHDPI_SCALING=0 "$1"
+status=$?
+kill $manager
+exit $status

@@ -1,0 +1,165 @@
+// The program under a window manager (openbox) on a screen of 1920 x 1080
+// at a ratio of 1.5 (Xft.dpi 144), as tests/window_manager_session.sh sets
+// it up, driven by the X server's real pointer and keyboard: the window
+// opens wholly inside the free area, F11 fills the screen, a vertex and a
+// letter dragged there land where the pointer takes them, and F11 again
+// brings the window back to its place and size. This process itself does
+// not scale, so that it reads the screen in device pixels.
+#include "program_window.h"
+#include "real_keyboard.h"
+#include "real_pointer.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QProcess>
+
+#include <X11/keysym.h>
+
+#include <cmath>
+
+namespace {
+
+// A property of a window as xprop gives it, as whole numbers.
+QList<int> PropertyOf(const QString& window, const char* property)
+{
+    QProcess xprop;
+    QStringList arguments = window.isEmpty() ? QStringList{QStringLiteral("-root")}
+                                             : QStringList{QStringLiteral("-id"), window};
+    xprop.start(QStringLiteral("xprop"), arguments << QString::fromLatin1(property));
+    xprop.waitForFinished(5000);
+    QList<int> numbers;
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput());
+    for (const QString& part : out.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        numbers << part.trimmed().toInt();
+    return numbers;
+}
+
+class WindowManager : public ProgramWindow {
+protected:
+    void SetUp() override
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
+        start(environment);
+    }
+    QString windowId() const { return QStringLiteral("0x%1").arg(id, 0, 16); }
+
+    // The device pixel that shows the window's pixel `at` at the scale, on
+    // a window whose client area starts at `client`: the first one whose
+    // left and top edges lie inside that pixel.
+    static QPoint Device(QPoint client, QPointF at, double scale)
+    {
+        return client + QPoint(int(std::ceil(at.x() * scale)), int(std::ceil(at.y() * scale)));
+    }
+    // A press, moves in ten steps and the release, by the real pointer.
+    void drag(QPoint from, QPoint to)
+    {
+        pointer.moveTo(from);
+        QTest::qWait(50);
+        pointer.press();
+        for (int i = 1; i <= 10; ++i) {
+            pointer.moveTo(from + (to - from) * i / 10);
+            QTest::qWait(20);
+        }
+        QTest::qWait(50);
+        pointer.release();
+        QTest::qWait(200);
+    }
+    // The client area once the window manager has made it `expected`, or
+    // after five seconds.
+    QRect settledClient(const QRect& expected)
+    {
+        QRect now;
+        for (int waited = 0; waited < 5000; waited += 50) {
+            now = FindProgramWindow(&program).client;
+            if (now == expected) break;
+            QTest::qWait(50);
+        }
+        return now;
+    }
+
+    RealPointer pointer;
+    RealKeyboard keyboard;
+};
+
+TEST_F(WindowManager, OpensInsideFillsTheScreenWithF11AndComesBack)
+{
+    const QList<int> area = PropertyOf(QString(), "_NET_WORKAREA");
+    const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    ASSERT_GE(area.size(), 4);
+    ASSERT_EQ(frame.size(), 4);
+    const QRect free(area[0], area[1], area[2], area[3]);
+    const QRect windowed = client;
+    EXPECT_TRUE(free.contains(windowed.adjusted(-frame[0], -frame[2], frame[1], frame[3])))
+        << "window " << windowed.x() << ", " << windowed.y() << " " << windowed.width() << " x " << windowed.height();
+    EXPECT_LE(std::abs(windowed.width() - 1536), 1);
+    EXPECT_LE(std::abs(windowed.height() - 1030.5), 0.5);
+    auto inWindow = [&](QPointF p) { return Device(windowed.topLeft(), QPointF(10, 50) + p, 1.5); };
+
+    // The drawing area has the focus and the keyboard is in use, as they
+    // will be at the end.
+    // The readouts shown ("angle", "ANGLE").
+    auto onWindow = [&](QPointF p) { return Device(windowed.topLeft(), p, 1.5); };
+    drag(onWindow({879, 116}), onWindow({879, 116}));
+    drag(onWindow({959, 116}), onWindow({959, 116}));
+    drag(inWindow({700, 600}), inWindow({700, 600}));
+    keyboard.focus(id);
+    keyboard.tap(XK_F11);
+    ASSERT_EQ(settledClient(QRect(0, 0, 1920, 1080)), QRect(0, 0, 1920, 1080));
+    keyboard.tap(XK_F11);
+    ASSERT_EQ(settledClient(windowed), windowed);
+    QTest::qWait(300);
+    const QImage before = grab();
+
+    // Full screen, at the largest scale that fits: the layout's 687 rows
+    // fill the screen's 1080, its 1024 columns stand in the middle.
+    keyboard.tap(XK_F11);
+    client = settledClient(QRect(0, 0, 1920, 1080));
+    ASSERT_EQ(client, QRect(0, 0, 1920, 1080));
+    QTest::qWait(300);
+    const double fill = std::round(1080.0 / 687 * QPaintDevice::devicePixelRatioFScale()) /
+                        QPaintDevice::devicePixelRatioFScale();
+    const QPoint origin((int(std::lround(1920 / fill)) - 1024) / 2, 0);
+    const QPointF area0 = QPointF(origin) + QPointF(10, 50);  // the drawing area's inner top-left
+    auto filled = [&](QPointF p) { return Device(QPoint(), area0 + p, fill); };
+    // The margin shows the window's own background.
+    EXPECT_EQ(grab().pixel(origin.x() * fill / 2, 540), 0xFFC0FFC0);
+    // B dragged by (40, -30) and the letter Ｐ moved, by the real pointer.
+    drag(filled({150, 500}), filled({190, 470}));
+    drag(filled({30, 84}), filled({530, 120}));
+    const QImage whileFilled = grab();
+    if (qEnvironmentVariableIsSet("ORVANE_SHOTS"))
+        whileFilled.save(qEnvironmentVariable("ORVANE_SHOTS") + QStringLiteral("/filled.png"));
+    // The letter back in full screen: the toolkit hands a drop over in the
+    // window's logical coordinates, which at a fractional place on the
+    // screen can be a pixel off those of the pointer's other events.
+    drag(filled({530, 120}), filled({30, 85}));  // its top-left lands 10, 15 up and left
+
+    keyboard.tap(XK_F11);
+    client = settledClient(windowed);
+    ASSERT_EQ(client, windowed);
+    QTest::qWait(300);
+    EXPECT_NE(grab(), before);
+    // Back where they were, windowed: the window shows what it showed.
+    drag(inWindow({190, 470}), inWindow({150, 500}));
+    const QImage after = grab();
+    int differ = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y) && ++differ <= 3)
+                ADD_FAILURE() << x << ", " << y << " shows " << std::hex << after.pixel(x, y) << " where it showed "
+                              << before.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    if (differ && qEnvironmentVariableIsSet("ORVANE_SHOTS")) {
+        const QRect letter(20, 160, 60, 70);
+        QImage pair(120, 70, QImage::Format_RGB32);
+        QPainter painter(&pair);
+        painter.drawImage(0, 0, before.copy(letter));
+        painter.drawImage(60, 0, after.copy(letter));
+        painter.end();
+        pair.scaled(pair.size() * 6).save(qEnvironmentVariable("ORVANE_SHOTS") + QStringLiteral("/letter.png"));
+    }
+    EXPECT_NE(whileFilled.size(), after.size());
+}
+
+}  // namespace
