@@ -35,5 +35,6 @@ class PageServer:
         return self.sent.count(path)
 
     def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.thread.is_alive():
+            self.httpd.shutdown()
+            self.httpd.server_close()

@@ -94,7 +94,7 @@ class SeleniumEngine:
     def evaluate(self, expression):
         """The value of a JavaScript expression (a promise is awaited), as JSON."""
         return json.loads(self.driver.execute_script(
-            'return Promise.resolve(' + expression + ').then((v) => JSON.stringify(v === undefined ? null : v));'))
+            'return Promise.resolve(' + expression + ').then((v) => JSON.stringify(v) ?? "null");'))
 
     def screenshot(self):
         return png(self.driver.get_screenshot_as_png())
@@ -128,6 +128,8 @@ class SeleniumEngine:
         ActionChains(self.driver).send_keys(''.join(KEYS.get(c, c) for c in text)).perform()
 
     def print_pdf(self, orientation='portrait'):
+        if self.name == 'webkit':
+            raise Unsupported('WebKitWebDriver has no print command')
         from selenium.webdriver.common.print_page_options import PrintOptions
         options = PrintOptions()
         options.orientation = orientation
@@ -212,7 +214,7 @@ class FirefoxEngine:
 
     def evaluate(self, expression):
         result = self.bidi.send('script.evaluate', target={'context': self.context}, awaitPromise=True,
-                                expression='Promise.resolve(' + expression + ').then((v) => JSON.stringify(v === undefined ? null : v))')
+                                expression='Promise.resolve(' + expression + ').then((v) => JSON.stringify(v) ?? "null")')
         if result.get('type') == 'exception':
             raise RuntimeError(result['exceptionDetails']['text'])
         return json.loads(result['result']['value'])
