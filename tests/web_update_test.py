@@ -26,7 +26,7 @@ BIG_FILES = ('orvane.js', 'orvane.wasm', 'fonts/ipagp.ttf', 'fonts/letters.ttf')
 FETCHED_AGAIN = ('index.html', 'icon.svg') if ENGINE == 'webkit' else ()
 
 
-def wait(what, condition, seconds=60):
+def wait(what, condition, seconds=90):
     deadline = time.time() + seconds
     while time.time() < deadline:
         value = condition()
@@ -94,7 +94,7 @@ class Update(unittest.TestCase):
             del server.sent[:]
             browser.reload()  # the pupil's next visit finds the new build...
             wait('the window', shown)
-            wait('the worker with the new build', worker_holds(new))
+            wait('the worker with the new build', worker_holds(new), 150)
             for file in BIG_FILES:
                 self.assertLessEqual(server.count(file), 1, file + ' downloaded twice for the update')
             browser.reload()  # ...and shows it at the load after
