@@ -161,6 +161,8 @@ class Page(unittest.TestCase):
             subprocess.run(['pdftoppm', '-r', '36', '-png', '-singlefile', pdf, os.path.join(folder, 'page')], check=True)
             from PIL import Image
             sheet = Image.open(os.path.join(folder, 'page.png')).convert('RGB')
+            if os.environ.get('ORVANE_KEEP_SHEET'):
+                sheet.save(os.environ['ORVANE_KEEP_SHEET'])
             # The window's picture, landscape on the sheet as it lies: its
             # wide side along the sheet's long side, as large as fits.
             xs, ys = [], []
