@@ -129,12 +129,28 @@ class SeleniumEngine:
 
     def print_pdf(self, orientation='portrait'):
         if self.name == 'webkit':
-            raise Unsupported('WebKitWebDriver has no print command')
+            return self._print_in_webkit()
         from selenium.webdriver.common.print_page_options import PrintOptions
         options = PrintOptions()
         options.orientation = orientation
         options.background = True
         return base64.b64decode(self.driver.print_page(options))
+
+    def _print_in_webkit(self):
+        """WebKitWebDriver has no print command: the page with the picture it
+        prints now is printed by WebKitGTK's own print, on A4 as it stands."""
+        picture = self.evaluate("fetch(document.getElementById('printout').src).then((r) => r.arrayBuffer())"
+                                ".then((b) => { let s = ''; new Uint8Array(b).forEach((c) => { s += String.fromCharCode(c); });"
+                                " return btoa(s); })")
+        with tempfile.TemporaryDirectory() as folder:
+            image, pdf = os.path.join(folder, 'picture.png'), os.path.join(folder, 'printed.pdf')
+            with open(image, 'wb') as f:
+                f.write(base64.b64decode(picture))
+            script = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'webkit_print.py')
+            subprocess.run(['/usr/bin/python3', script, self.driver.current_url, image, pdf], check=True, timeout=120,
+                           env=dict(os.environ, DISPLAY=self.display.name))
+            with open(pdf, 'rb') as f:
+                return f.read()
 
     def close(self):
         try:

@@ -178,6 +178,8 @@ class Page(unittest.TestCase):
             picture_short = height if sheet.width >= sheet.height else width
             self.assertGreater(picture_long, picture_short, 'the picture runs across the sheet')
             self.assertGreater(max(picture_long / long_side, picture_short / short_side), 0.85, 'a small picture')
+            if ENGINE != 'webkit':  # WebKit prints on the paper of its settings, portrait
+                self.assertGreater(sheet.width, sheet.height, 'a portrait sheet')
 
     def test_7_offline_start(self):
         self.wait_for_window()
