@@ -127,6 +127,14 @@ class SeleniumEngine:
         from selenium.webdriver.common.action_chains import ActionChains
         ActionChains(self.driver).send_keys(''.join(KEYS.get(c, c) for c in text)).perform()
 
+    def compose(self, text):
+        """An input method's composition of text, then its commit."""
+        if self.name != 'chromium':
+            raise Unsupported('no input method through this driver')
+        self.driver.execute_cdp_cmd('Input.imeSetComposition', {'text': 'やまだ', 'selectionStart': 3, 'selectionEnd': 3})
+        self.driver.execute_cdp_cmd('Input.imeSetComposition', {'text': text, 'selectionStart': len(text), 'selectionEnd': len(text)})
+        self.driver.execute_cdp_cmd('Input.insertText', {'text': text})
+
     def print_pdf(self, orientation='portrait'):
         if self.name == 'webkit':
             return self._print_in_webkit()
@@ -261,6 +269,9 @@ class FirefoxEngine:
             steps += [{'type': 'keyDown', 'value': c}, {'type': 'keyUp', 'value': c}]
         self.bidi.send('input.performActions', context=self.context,
                        actions=[{'type': 'key', 'id': 'keyboard', 'actions': steps}])
+
+    def compose(self, text):
+        raise Unsupported('no input method through WebDriver BiDi')
 
     def print_pdf(self, orientation='portrait'):
         return base64.b64decode(self.bidi.send('browsingContext.print', context=self.context,

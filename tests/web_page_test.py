@@ -122,27 +122,62 @@ class Page(unittest.TestCase):
     def test_4_touch_drag(self):
         self.drag_vertex('touch')
 
+    def open_name_dialog(self):
+        self.browser.click(self.on_page(PRINT_BUTTON))
+        deadline = time.time() + 10
+        while not self.browser.evaluate("document.activeElement.matches('#screen input[type=text]')"):
+            self.assertLess(time.time(), deadline, 'the name dialog has no text field of the page with the focus')
+            time.sleep(0.1)
+
+    def print_calls(self, expected):
+        deadline = time.time() + 10
+        while time.time() < deadline and self.browser.evaluate('window.printCalls || 0') < expected:
+            time.sleep(0.1)
+        time.sleep(0.3)
+        return self.browser.evaluate('window.printCalls || 0')
+
     def test_5_name_typed_and_printed(self):
         self.wait_for_window()
         self.browser.evaluate("window.print = () => { window.printCalls = (window.printCalls || 0) + 1; }")
         before = self.shown()
-        background = before.getpixel((NAME[2] - 2, NAME[3] - 2))
-        self.browser.click(self.on_page(PRINT_BUTTON))
-        time.sleep(0.5)
-        self.browser.keys('\x1b')  # cancelled: nothing prints
-        time.sleep(0.5)
-        self.assertEqual(self.browser.evaluate('window.printCalls || 0'), 0)
-        self.browser.click(self.on_page(PRINT_BUTTON))
-        time.sleep(0.5)
+        self.background = before.getpixel((NAME[2] - 2, NAME[3] - 2))
+        self.unnamed_ink = ink(before, NAME, self.background)
+        for cancel in ('\x1b', '\n'):  # cancelled, or no name: nothing prints
+            self.open_name_dialog()
+            self.browser.keys(cancel)
+            self.assertEqual(self.print_calls(1), 0, repr(cancel) + ' printed')
+        self.open_name_dialog()
         self.browser.keys('山田\n')
-        deadline = time.time() + 10
-        while time.time() < deadline and not self.browser.evaluate('window.printCalls || 0'):
-            time.sleep(0.1)
-        self.assertEqual(self.browser.evaluate('window.printCalls || 0'), 1, "the browser's print not called once")
-        self.assertGreater(ink(self.shown(), NAME, background), ink(before, NAME, background) + 150, 'no name in the window')
+        self.assertEqual(self.print_calls(1), 1, "the browser's print not called once")
+        named = self.shown()
+        self.assertGreater(ink(named, NAME, self.background), self.unnamed_ink + 150, 'no name in the window')
+        type(self).typed_name = named.crop(NAME)
         size = self.browser.evaluate("(() => { const p = document.getElementById('printout');"
                                      " return [p.naturalWidth, p.naturalHeight]; })()")
         self.assertEqual(size, list(WINDOW))
+
+    # A name given as a pupil's input method gives it, or pasted, prints as
+    # the same name typed key by key.
+    def test_5b_name_by_input_method_or_paste(self):
+        if not hasattr(type(self), 'typed_name'):
+            self.skipTest('no name typed')
+        self.wait_for_window()
+        for way in ('input method', 'paste'):
+            self.browser.evaluate('window.printCalls = 0')
+            self.open_name_dialog()
+            if way == 'input method':
+                try:
+                    self.browser.compose('山田')
+                except Unsupported:
+                    self.browser.keys('\x1b')
+                    continue
+            else:
+                self.browser.evaluate("document.execCommand('insertText', false, '山田')")
+            self.browser.keys('\n')
+            self.assertEqual(self.print_calls(1), 1, way + ": the browser's print not called once")
+            shown = self.shown().crop(NAME)
+            differing = sum(1 for a, b in zip(shown.getdata(), type(self).typed_name.getdata()) if a != b)
+            self.assertLess(differing, 20, way + ': not the name 山田')
 
     def test_6_landscape_pdf(self):
         if not self.browser.evaluate("document.documentElement.classList.contains('printout')"):
