@@ -20,6 +20,8 @@ from PIL import Image
 
 ENGINES = ('chromium', 'firefox', 'webkit')
 AS_ROOT = os.geteuid() == 0  # browsers refuse their sandbox to root only
+IPAD = ('Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko)'
+        ' Version/17.0 Mobile/15E148 Safari/604.1')
 KEYS = {'\n': '\uE007', '\x1b': '\uE00C'}  # Enter and Escape as WebDriver names them
 
 
@@ -126,6 +128,13 @@ class SeleniumEngine:
     def keys(self, text):
         from selenium.webdriver.common.action_chains import ActionChains
         ActionChains(self.driver).send_keys(''.join(KEYS.get(c, c) for c in text)).perform()
+
+    def emulate_tablet(self):
+        """Takes the page for one on an iPad: its platform string, touch."""
+        if self.name != 'chromium':
+            raise Unsupported('no tablet emulation through this driver')
+        self.driver.execute_cdp_cmd('Emulation.setUserAgentOverride', {'userAgent': IPAD, 'platform': 'iPad'})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
 
     def compose(self, text):
         """An input method's composition of text, then its commit."""
@@ -269,6 +278,9 @@ class FirefoxEngine:
             steps += [{'type': 'keyDown', 'value': c}, {'type': 'keyUp', 'value': c}]
         self.bidi.send('input.performActions', context=self.context,
                        actions=[{'type': 'key', 'id': 'keyboard', 'actions': steps}])
+
+    def emulate_tablet(self):
+        raise Unsupported('no tablet emulation through WebDriver BiDi')
 
     def compose(self, text):
         raise Unsupported('no input method through WebDriver BiDi')

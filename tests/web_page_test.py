@@ -179,6 +179,37 @@ class Page(unittest.TestCase):
             differing = sum(1 for a, b in zip(shown.getdata(), type(self).typed_name.getdata()) if a != b)
             self.assertLess(differing, 20, way + ': not the name 山田')
 
+    # On a tablet the dialog, opened by a finger, has the page's field with
+    # the focus, which brings up the touch keyboard, and keeps it from key
+    # to key.
+    def test_5c_name_on_a_tablet(self):
+        with Browser(ENGINE) as tablet:
+            try:
+                tablet.emulate_tablet()
+            except Unsupported as reason:
+                self.skipTest(str(reason))
+            tablet.open(self.server.url)
+            other, self.browser = self.browser, tablet
+            try:
+                self.wait_for_window()
+                self.browser.evaluate("window.print = () => { window.printCalls = (window.printCalls || 0) + 1; }")
+                self.browser.drag('touch', [self.on_page(PRINT_BUTTON)])
+                deadline = time.time() + 10
+                while not self.browser.evaluate("document.activeElement.matches('#screen input[type=text]')"):
+                    self.assertLess(time.time(), deadline, 'no text field of the page with the focus')
+                    time.sleep(0.1)
+                for character in '山田':
+                    self.browser.compose(character)
+                    self.assertTrue(self.browser.evaluate("document.activeElement.matches('#screen input[type=text]')"),
+                                    'the field lost the focus')
+                self.browser.keys('\n')
+                self.assertEqual(self.print_calls(1), 1)
+                shown = self.shown().crop(NAME)
+                differing = sum(1 for a, b in zip(shown.getdata(), type(self).typed_name.getdata()) if a != b)
+                self.assertLess(differing, 20, 'not the name 山田')
+            finally:
+                self.browser = other
+
     def test_6_landscape_pdf(self):
         if not self.browser.evaluate("document.documentElement.classList.contains('printout')"):
             self.skipTest('nothing printed')
