@@ -2,7 +2,8 @@
 firefox or webkit), served on 127.0.0.1: the window at start with its
 Japanese heading, a vertex dragged by the mouse and by a finger with the
 readouts after it, a name typed and printed, the printed PDF, and a start
-with the server gone. What the engine's driver cannot send is skipped."""
+with the server gone. What the engine's driver cannot send is skipped.
+ORVANE_KEEP_SHEET=FILE.png keeps the printed sheet to look at."""
 import os
 import subprocess
 import sys
