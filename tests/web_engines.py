@@ -7,6 +7,7 @@ Every engine offers the same few calls: open a page, evaluate a script,
 screenshot, pointer input by mouse or finger, keys, print to PDF.
 """
 import base64
+import glob
 import io
 import json
 import os
@@ -78,7 +79,7 @@ class SeleniumEngine:
             self.display = VirtualDisplay()
             os.environ['DISPLAY'] = self.display.name
             options = webdriver.WebKitGTKOptions()
-            options.binary_location = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
+            options.binary_location = glob.glob('/usr/lib/*/webkit2gtk-4.1/MiniBrowser')[0]
             options.add_argument('--automation')
             options.add_argument('--geometry=1280x900')
             self.driver = webdriver.WebKitGTK(options=options, executable_path='/usr/bin/WebKitWebDriver',
