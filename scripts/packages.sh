@@ -20,7 +20,8 @@ TEST_PACKAGES=(
   dbus-daemon at-spi2-core python3-pyatspi
   orca speech-dispatcher openbox xdotool locales
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  chromium
+  chromium chromium-driver firefox-esr webkit2gtk-driver
+  python3-selenium python3-websocket python3-pil gir1.2-webkit2-4.1
 )
 # The Windows package (scripts/windows.sh): Debian's qt6-base source built
 # with MinGW-w64 against the host's Qt tools, the icon and installer tools;

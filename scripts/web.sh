@@ -35,12 +35,8 @@ cp /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$page/fonts/ipagp.ttf"
 cp web/fonts-README.txt "$page/fonts/README.txt"
 zcat -f /usr/share/doc/fonts-ipafont-gothic/copyright >"$page/fonts/LICENSE.txt"
 
-# The service worker caches every file of the page, under a version that
-# changes with any of them.
-files=$(cd "$page" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-version=$(cd "$page" && sha256sum $files | sha256sum | cut -c1-16)
-list=$( (echo "./"; echo "$files") | sed 's/.*/"&"/' | paste -sd, -)
-sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" web/service-worker.js >"$page/service-worker.js"
+# The service worker knows every file of the page by its digest.
+scripts/web-worker.sh "$page"
 
 echo "web: $page/ (compressed as gzip -9 serves it):"
 total=0

@@ -8,6 +8,7 @@
 // second 印刷 cannot start a second print.
 #include "ui/form1.h"
 
+#include "ui/platform/name_field.h"
 #include "ui/platform/print_service.h"
 #include "ui/platform/program_end.h"
 #include "ui/view/overlay_focus_mark.h"
@@ -33,6 +34,7 @@ QInputDialog* NameDialog(QWidget* parent)
     dialog->setInputMode(QInputDialog::TextInput);
     // A line edit stops at 32767 characters unless told otherwise.
     if (auto* field = dialog->findChild<QLineEdit*>()) field->setMaxLength(INT_MAX);
+    LendPlatformField(dialog);
     return dialog;
 }
 
