@@ -102,15 +102,16 @@ void DrawingSurface::drawLineClipped(float x1, float y1, float x2, float y2, QRg
 {
     const std::optional<PixelLine> ends = LinePixels(x1, y1, x2, y2);
     if (clip.isEmpty() || !ends) return;
-    const auto [ax, ay, bx, by] = *ends;
+    const PixelLine line = *ends;
     const std::uint8_t index = PaletteIndex(colour);
     forEachPart(index, clip, [&](const QRect& part) {
         paint(index, [&](auto span) {
             // A width of 0 draws as 1: the thin, 8-connected line.
             if (penWidth <= 1)
-                RasterThinLine(ax, ay, bx, by, part, span);
+                RasterThinLine(line.x1, line.y1, line.x2, line.y2, part, span);
             else
-                RasterWideLine(double(ax), double(ay), double(bx), double(by), penWidth, part, span);
+                RasterWideLine(double(line.x1), double(line.y1), double(line.x2), double(line.y2), penWidth, part,
+                               span);
         });
     });
 }
