@@ -45,8 +45,9 @@ CONFIGURE_OPTIONS=(
 #   outside every window was handed to a window that was never chosen (an
 #   uninitialised pointer): several fingers froze the page for good. Now a
 #   cancel ends every finger, a finger outside stays with the window its
-#   touch went to (so its lift arrives), and an event that reaches no window
-#   is dropped.
+#   touch went to (so its lift arrives), a finger that went down elsewhere on
+#   the page (a hand resting beside the window) is left out, as its lift never
+#   comes to the window, and an event that reaches no window is dropped.
 QT_PATCHES=(
   touch-cancel-and-fingers-outside.patch
 )

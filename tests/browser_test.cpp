@@ -157,7 +157,8 @@ public:
     explicit PageServer(const QStringList& arguments)
     {
         server_.setProcessChannelMode(QProcess::MergedChannels);
-        server_.start(QStandardPaths::findExecutable(QStringLiteral("python3")), QStringList{QStringLiteral("-u")} + arguments);
+        server_.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                      QStringList{QStringLiteral("-u")} + arguments);
         const QRegularExpression serving(QStringLiteral("port (\\d+)"));
         QByteArray said;
         QElapsedTimer clock;
@@ -246,8 +247,9 @@ protected:
                                                  " return [b.x, b.y]; })()"));
             if (box.isArray()) {
                 origin = QPoint(box[0].toInt(), box[1].toInt());
+                const QRect headingAtRatio(kHeading.topLeft() * ratio, kHeading.size() * ratio);
                 const QImage heading = ratio == 1 ? browser->screenshot(kHeading.translated(origin))
-                                                  : shownAt(ratio).copy(QRect(kHeading.topLeft() * ratio, kHeading.size() * ratio));
+                                                  : shownAt(ratio).copy(headingAtRatio);
                 if (!heading.isNull() && CountColour(heading, heading.rect(), kHeadingBackground) > heading.width() * 8)
                     return true;
             }
@@ -693,8 +695,10 @@ TEST_F(Page, FingersCancelledOrOutsideTheWindowLeaveThePageAnswering)
     ASSERT_TRUE(Answers(*browser)) << "the page froze after fingers cancelled and outside the window";
 
     // Storms of one to five fingers: each goes down on the drawing area,
-    // moves on it or off the window, and lifts or is cancelled.
-    std::mt19937 random(27);
+    // moves on it or off the window, and lifts or is cancelled. (A finger
+    // that goes down beside the window scrolls and zooms the page itself.)
+    const int seed = qEnvironmentVariableIntValue("ORVANE_TOUCH_SEED");
+    std::mt19937 random(seed ? seed : 27);
     auto anywhere = [&]() -> QPointF {
         switch (random() % 4) {
         case 0: return outside + QPointF(int(random() % 40), int(random() % 200));
@@ -708,7 +712,8 @@ TEST_F(Page, FingersCancelledOrOutsideTheWindowLeaveThePageAnswering)
         while (std::any_of(down.begin(), down.end(), [&](const auto& finger) { return finger.first == id; })) ++id;
         return id;
     };
-    const int storms = qEnvironmentVariableIntValue("ORVANE_TOUCH_STORMS") > 0 ? qEnvironmentVariableIntValue("ORVANE_TOUCH_STORMS") : 30;
+    const int asked = qEnvironmentVariableIntValue("ORVANE_TOUCH_STORMS");
+    const int storms = asked > 0 ? asked : 30;
     for (int storm = 0; storm < storms; ++storm) {
         Fingers down;
         const int most = 1 + int(random() % 5);
