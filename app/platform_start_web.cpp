@@ -12,9 +12,14 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPixmapCache>
 #include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <emscripten/bind.h>
 #include <emscripten/val.h>
+
+#include <string>
 
 namespace {
 
@@ -28,6 +33,48 @@ QByteArray BytesOf(const emscripten::val& buffer)
     emscripten::val(emscripten::typed_memory_view(data.size(), reinterpret_cast<unsigned char*>(data.data())))
         .call<void>("set", bytes);
     return data;
+}
+
+// The browser tells a change of the device pixel ratio (a zoom, the page
+// moved to another screen) as a media query whose answer changed, once.
+void WatchPixelRatio()
+{
+    const emscripten::val window = emscripten::val::global("window");
+    // The ratio as the browser writes it, so that the query matches it exactly.
+    const std::string ratio = emscripten::val::global("String")(window["devicePixelRatio"]).as<std::string>();
+    emscripten::val options = emscripten::val::object();
+    options.set("once", true);
+    window.call<emscripten::val>("matchMedia", "(resolution: " + ratio + "dppx)")
+        .call<void>("addEventListener", std::string("change"), emscripten::val::module_property("orvanePixelRatioChanged"),
+                    options);
+}
+
+// At a new ratio the toolkit makes the windows' images afresh at their
+// next paint, which only a whole repaint fills: the parts repainted after a
+// move alone would stand in an image of nothing. The canvas takes the new
+// ratio's size first.
+void RepaintAtNewPixelRatio(emscripten::val)
+{
+    emscripten::val::module_property("qtResizeAllScreens")(emscripten::val::undefined());
+    // The toolkit takes up the new screen now, not at its next turn: until
+    // then it would give the style the old ratio for its pictures.
+    QWindowSystemInterface::flushWindowSystemEvents();
+    // The style's pictures of buttons, kept at the old ratio, would show
+    // blurred.
+    QPixmapCache::clear();
+    // Each widget by itself: an update of the window alone leaves out what
+    // its opaque children cover, taking their pixels as still good.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        window->update();
+        for (QWidget* child : window->findChildren<QWidget*>()) child->update();
+    }
+    WatchPixelRatio();
+}
+
+EMSCRIPTEN_BINDINGS(orvane_pixel_ratio)
+{
+    emscripten::function("orvanePixelRatioChanged", &RepaintAtNewPixelRatio);
 }
 
 }  // namespace
@@ -50,6 +97,7 @@ void ShowMainWindow(Form1& window)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane.png")));
     window.showFullScreen();
+    WatchPixelRatio();
     const emscripten::val shown = emscripten::val::module_property("orvaneShown");
     if (!shown.isUndefined()) shown();
 }

@@ -37,7 +37,8 @@ constexpr int kCrashSignals[] = {
 };
 
 // A start-up short of memory can also stop dead, waiting for an answer of
-// the screen's connection that never comes; it ends after this long.
+// the screen's connection that never comes; it ends after this long, where
+// the platform can watch the time (start_up_platform.h).
 constexpr unsigned kLongestStartSeconds = 20;
 
 bool startingUp = true;
@@ -108,9 +109,7 @@ protected:
             QTimer::singleShot(0, [] {
                 startingUp = false;
                 for (int sig : kCrashSignals) std::signal(sig, SIG_DFL);
-#ifdef SIGALRM
-                alarm(0);
-#endif
+                EndStartUpTimeWatch();
             });
             deleteLater();
         }
@@ -131,10 +130,7 @@ StartUpWatch::StartUpWatch()
     // Memory can run out at any time; the words are the same then.
     std::set_terminate(OnTerminate);
     for (int sig : kCrashSignals) std::signal(sig, OnCrash);
-#ifdef SIGALRM
-    std::signal(SIGALRM, OnCrash);
-    alarm(kLongestStartSeconds);
-#endif
+    WatchStartUpTime(kLongestStartSeconds, OnCrash);
 }
 
 void StartUpWatch::watchUntilPainted(QWidget* window)

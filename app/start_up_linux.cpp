@@ -1,10 +1,12 @@
 #include "app/start_up_platform.h"
 
+#include <csignal>
 #include <cstddef>
 
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,3 +44,15 @@ ForeseenFailure ForeseeStartUpFailure()
 
 // stderr is where the terminal or the launcher keeps what the program says.
 void ShowStartUpFailure(const char*) {}
+
+void WatchStartUpTime(unsigned seconds, void (*onTimeout)(int))
+{
+    std::signal(SIGALRM, onTimeout);
+    alarm(seconds);
+}
+
+void EndStartUpTimeWatch()
+{
+    alarm(0);
+    std::signal(SIGALRM, SIG_DFL);
+}

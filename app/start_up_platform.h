@@ -10,3 +10,9 @@ ForeseenFailure ForeseeStartUpFailure();
 // message is UTF-8 and ends in a line break; this is also called from a
 // crash's signal handler.
 void ShowStartUpFailure(const char* message);
+
+// Runs `onTimeout` (in a signal handler) when the start has not ended
+// `seconds` after this call, where the platform can watch the time that
+// way; EndStartUpTimeWatch ends the watch.
+void WatchStartUpTime(unsigned seconds, void (*onTimeout)(int));
+void EndStartUpTimeWatch();

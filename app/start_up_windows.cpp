@@ -32,3 +32,7 @@ void ShowStartUpFailure(const char* message)
     if (length >= 2 && text[length - 2] == L'\n') text[length - 2] = L'\0';
     MessageBoxW(nullptr, text, L"Orvane", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
+
+// Windows has no alarm signal to end a start that stops dead.
+void WatchStartUpTime(unsigned, void (*)(int)) {}
+void EndStartUpTimeWatch() {}

@@ -10,7 +10,7 @@ BUILD_PACKAGES=(
   python3-fonttools
 )
 WEB_PACKAGES=(
-  emscripten node-acorn ninja-build dpkg-dev perl
+  emscripten node-acorn ninja-build dpkg-dev perl patch
   librsvg2-bin
 )
 TEST_PACKAGES=(

@@ -6,8 +6,8 @@
 #
 # The cache is ORVANE_CACHE (default ${XDG_CACHE_HOME:-$HOME/.cache}/orvane).
 # Each build lies in a folder named by the Qt source version and a digest of
-# everything that shapes it (configure options, emscripten version), so a
-# change of either builds afresh beside the old one.
+# everything that shapes it (configure options, emscripten version, the
+# patches below), so a change of any builds afresh beside the old one.
 #
 # Prints two lines on stdout, the shell assignments the program's build needs:
 #   QT_WASM=<installed Qt>  EMSDK=<emsdk-shaped folder of Debian's emscripten>
@@ -38,6 +38,21 @@ CONFIGURE_OPTIONS=(
   -nomake examples -nomake tests
 )
 
+# Small mends of Qt's own sources for the browser, from
+# scripts/qt-wasm-patches/, each for a fault the page cannot work around:
+# - touch-cancel-and-fingers-outside.patch: a touch cancel left its fingers
+#   in the list of fingers down, and a touch event whose fingers all lay
+#   outside every window was handed to a window that was never chosen (an
+#   uninitialised pointer): several fingers froze the page for good. Now a
+#   cancel ends every finger, a finger outside stays with the window its
+#   touch went to (so its lift arrives), a finger that went down elsewhere on
+#   the page (a hand resting beside the window) is left out, as its lift never
+#   comes to the window, and an event that reaches no window is dropped.
+QT_PATCHES=(
+  touch-cancel-and-fingers-outside.patch
+)
+patches="$(cd "$(dirname "$0")" && pwd)/qt-wasm-patches"
+
 cache=${ORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane}
 say() { echo "qt-wasm: $*" >&2; }
 
@@ -62,7 +77,8 @@ echo "EMSCRIPTEN_ROOT = '/upstream/emscripten'" >"$emsdk/.emscripten"
 export EMSDK="$emsdk"
 
 emscripten_version=$(cat /usr/share/emscripten/emscripten-version.txt)
-key=$(printf '%s\n' "$QT_VERSION" "emscripten $emscripten_version" "${CONFIGURE_OPTIONS[@]}" | sha256sum | cut -c1-12)
+key=$( (printf '%s\n' "$QT_VERSION" "emscripten $emscripten_version" "${CONFIGURE_OPTIONS[@]}"
+        for patch in "${QT_PATCHES[@]}"; do echo "$patch"; cat "$patches/$patch"; done) | sha256sum | cut -c1-12)
 prefix="$cache/qt-$QT_VERSION-wasm-$key"
 
 if [ ! -e "$prefix/.built" ]; then
@@ -96,6 +112,10 @@ if [ ! -e "$prefix/.built" ]; then
   [ -n "$source_version" ] || { say "no $QT_SOURCE_PACKAGE $QT_VERSION source in the machine's Debian archives"; exit 1; }
   (cd "$work" && apt-get -q "${apt_options[@]}" source "$QT_SOURCE_PACKAGE=$source_version" >&2)
   source_dir=$(find "$work" -maxdepth 1 -type d -name "$QT_SOURCE_PACKAGE-$QT_VERSION*" | head -n1)
+  for patch in "${QT_PATCHES[@]}"; do
+    say "applying $patch"
+    patch -d "$source_dir" -p1 --forward --quiet <"$patches/$patch" >&2
+  done
 
   say "building Qt $source_version for WebAssembly into $prefix"
   mkdir -p "$work/build"

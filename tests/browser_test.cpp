@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -144,15 +145,20 @@ QList<QPoint> Path(QPoint from, QPoint to)
     return path;
 }
 
-// python3's static file server on a port of its own, on 127.0.0.1 only.
+// python3's static file server on a port of its own, on 127.0.0.1 only;
+// or another server in Python that says "port N" once it listens.
 class PageServer {
 public:
     explicit PageServer(const QString& folder, int port = 0)
+        : PageServer({QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port), QStringLiteral("--bind"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), folder})
+    {
+    }
+    explicit PageServer(const QStringList& arguments)
     {
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
-                      {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                       QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), folder});
+                      QStringList{QStringLiteral("-u")} + arguments);
         const QRegularExpression serving(QStringLiteral("port (\\d+)"));
         QByteArray said;
         QElapsedTimer clock;
@@ -220,14 +226,17 @@ protected:
         ASSERT_NE(server->port(), 0) << "the static server did not start";
         ASSERT_TRUE(browser->started()) << qPrintable(browser->failure());
         ASSERT_TRUE(firstVisitDone) << "the page did not show the window";
-        browser->call(QStringLiteral("Page.reload"));
+        browser->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url()}});
         ASSERT_TRUE(waitForWindow()) << "the page did not show the window again";
     }
 
     static QString url() { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
 
     // Waits until the window is drawn: its heading's dark green is shown.
-    static bool waitForWindow(int timeoutMs = 60000)
+    // At a device pixel ratio other than 1 the browser's clip of a picture
+    // does not stand where it is asked to, so the ratio's pictures are cut
+    // from the whole view.
+    static bool waitForWindow(int timeoutMs = 60000, int ratio = 1)
     {
         QElapsedTimer clock;
         clock.start();
@@ -238,7 +247,9 @@ protected:
                                                  " return [b.x, b.y]; })()"));
             if (box.isArray()) {
                 origin = QPoint(box[0].toInt(), box[1].toInt());
-                const QImage heading = browser->screenshot(kHeading.translated(origin));
+                const QRect headingAtRatio(kHeading.topLeft() * ratio, kHeading.size() * ratio);
+                const QImage heading = ratio == 1 ? browser->screenshot(kHeading.translated(origin))
+                                                  : shownAt(ratio).copy(headingAtRatio);
                 if (!heading.isNull() && CountColour(heading, heading.rect(), kHeadingBackground) > heading.width() * 8)
                     return true;
             }
@@ -247,6 +258,12 @@ protected:
         return false;
     }
 
+    // The window in device pixels at that ratio, cut from the whole view.
+    static QImage shownAt(int ratio)
+    {
+        const QImage view = browser->screenshot(QRect(0, 0, 1280, 900));
+        return view.copy(QRect(origin * ratio, QSize(Form1::kClientWidth, Form1::kClientHeight) * ratio));
+    }
     // The window as the page shows it now.
     QImage shown()
     {
@@ -636,6 +653,238 @@ TEST_F(Page, ASecondFingerLeavesTheFirstFingersLetterDragGoing)
     browser->touch(QStringLiteral("touchEnd"), {});
     QTest::mouseClick(desktop.window, Qt::RightButton, {}, desktop.at({600, 200}));
     ExpectSameWindow(shown(), desktop, "after a tap of two fingers");
+}
+
+// What the page wrote to the browser's console since the last call.
+QStringList ConsoleSaid(DevToolsBrowser& browser)
+{
+    QStringList said;
+    for (const QJsonObject& call : browser.takeEvents(QStringLiteral("Runtime.consoleAPICalled")))
+        for (const QJsonValue& argument : call[QStringLiteral("args")].toArray())
+            said.append(argument[QStringLiteral("value")].toString());
+    return said;
+}
+
+// Whether the page still runs its scripts: a page that spins answers nothing.
+bool Answers(DevToolsBrowser& browser)
+{
+    const QJsonObject result = browser.call(QStringLiteral("Runtime.evaluate"),
+                                            {{QStringLiteral("expression"), QStringLiteral("6 * 7")},
+                                             {QStringLiteral("returnByValue"), true}},
+                                            5000);
+    return result[QStringLiteral("result")][QStringLiteral("value")].toInt() == 42;
+}
+
+// Fingers that are cancelled, that leave the window or all lie outside it,
+// up to five at once, leave the page answering and the program working:
+// after them a reset and a drag by the mouse give the desktop's window.
+TEST_F(Page, FingersCancelledOrOutsideTheWindowLeaveThePageAnswering)
+{
+    using Fingers = QList<std::pair<int, QPointF>>;
+    const QPointF outside = QPointF(origin) + QPointF(-60, 300);  // beside the window, on the page
+    const QPointF below = QPointF(origin) + QPointF(500, Form1::kClientHeight + 60);
+    // The short case: two fingers down, both moved off the window, the
+    // touch cancelled, a finger whose every move lies outside, and its lift.
+    browser->touchFingers(QStringLiteral("touchStart"), Fingers{{0, onPage(QPoint(300, 200))}});
+    browser->touchFingers(QStringLiteral("touchStart"), Fingers{{0, onPage(QPoint(300, 200))}, {1, onPage(QPoint(400, 260))}});
+    browser->touchFingers(QStringLiteral("touchMove"), Fingers{{0, outside}, {1, below}});
+    browser->touchFingers(QStringLiteral("touchCancel"), Fingers{});
+    browser->touchFingers(QStringLiteral("touchStart"), Fingers{{0, onPage(QPoint(500, 300))}});
+    browser->touchFingers(QStringLiteral("touchMove"), Fingers{{0, outside}});
+    browser->touchFingers(QStringLiteral("touchEnd"), Fingers{});
+    ASSERT_TRUE(Answers(*browser)) << "the page froze after fingers cancelled and outside the window";
+
+    // Storms of one to five fingers: each goes down on the drawing area,
+    // moves on it or off the window, and lifts or is cancelled. (A finger
+    // that goes down beside the window scrolls and zooms the page itself.)
+    const int seed = qEnvironmentVariableIntValue("ORVANE_TOUCH_SEED");
+    std::mt19937 random(seed ? seed : 27);
+    auto anywhere = [&]() -> QPointF {
+        switch (random() % 4) {
+        case 0: return outside + QPointF(int(random() % 40), int(random() % 200));
+        case 1: return below + QPointF(int(random() % 300), int(random() % 20));
+        default: return onPage(QPoint(int(random() % 834), int(random() % 626)));
+        }
+    };
+    // A touch screen numbers the fingers down from 0, the lowest number free.
+    auto freeId = [](const Fingers& down) {
+        int id = 0;
+        while (std::any_of(down.begin(), down.end(), [&](const auto& finger) { return finger.first == id; })) ++id;
+        return id;
+    };
+    const int asked = qEnvironmentVariableIntValue("ORVANE_TOUCH_STORMS");
+    const int storms = asked > 0 ? asked : 30;
+    for (int storm = 0; storm < storms; ++storm) {
+        Fingers down;
+        const int most = 1 + int(random() % 5);
+        for (int step = 0; step < 40; ++step) {
+            const int action = int(random() % 6);
+            if (down.isEmpty() || (action == 0 && down.size() < most)) {
+                down.append({freeId(down), onPage(QPoint(int(random() % 834), int(random() % 626)))});
+                browser->touchFingers(QStringLiteral("touchStart"), down);
+            } else if (action <= 3) {
+                for (auto& finger : down)
+                    if (random() % 2) finger.second = anywhere();
+                browser->touchFingers(QStringLiteral("touchMove"), down);
+            } else if (action == 4) {
+                const auto lifted = down.takeAt(qsizetype(random() % down.size()));
+                browser->touchFingers(QStringLiteral("touchEnd"), Fingers{lifted});
+            } else {
+                browser->touchFingers(QStringLiteral("touchCancel"), Fingers{});
+                down.clear();
+            }
+        }
+        if (!down.isEmpty()) browser->touchFingers(QStringLiteral("touchEnd"), Fingers{});
+        ASSERT_TRUE(Answers(*browser)) << "the page froze in storm " << storm;
+    }
+
+    DesktopWindow desktop;
+    const QList<QPoint> path = Path({600, 500}, {700, 420});  // vertex Ｃ
+    desktop.drag(path);
+    press(Input::Mouse, desktop.form.Command1);
+    drag(Input::Mouse, path);
+    ExpectSameWindow(shown(), desktop, "after the storms, a reset and a drag");
+}
+
+// The ratio of device pixels to the page's pixels changes mid-lesson (a
+// zoom, a move to another screen): the window is drawn anew, as a fresh
+// start at that ratio draws it, and again when the ratio comes back.
+TEST_F(Page, AChangeOfThePixelRatioDrawsTheWholeWindowAnew)
+{
+    auto setRatio = [&](double ratio) {
+        if (ratio == 1) {
+            browser->call(QStringLiteral("Emulation.clearDeviceMetricsOverride"));
+        } else {
+            browser->call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+                          {{QStringLiteral("width"), 0}, {QStringLiteral("height"), 0},
+                           {QStringLiteral("deviceScaleFactor"), ratio}, {QStringLiteral("mobile"), false}});
+        }
+        QTest::qWait(300);
+    };
+    struct RatioBack {
+        DevToolsBrowser* browser;
+        ~RatioBack() { browser->call(QStringLiteral("Emulation.clearDeviceMetricsOverride")); }
+    } ratioBack{browser};
+    const QList<QPoint> first = Path({600, 500}, {650, 460}), second = Path({650, 460}, {700, 420});
+
+    // A fresh start at ratio 2, the two drags there.
+    setRatio(2);
+    browser->call(QStringLiteral("Page.reload"));
+    ASSERT_TRUE(waitForWindow(60000, 2));
+    drag(Input::Mouse, first);
+    drag(Input::Mouse, second);
+    QTest::qWait(100);
+    const QImage fresh = shownAt(2);
+    ASSERT_EQ(fresh.size(), QSize(2 * Form1::kClientWidth, 2 * Form1::kClientHeight));
+
+    // The lesson begun at ratio 1, the ratio changed between the drags.
+    setRatio(1);
+    browser->call(QStringLiteral("Page.reload"));
+    ASSERT_TRUE(waitForWindow());
+    drag(Input::Mouse, first);
+    setRatio(2);
+    drag(Input::Mouse, second);
+    QTest::qWait(100);
+    const QImage changed = shownAt(2);
+    ASSERT_EQ(changed.size(), fresh.size());
+    int different = 0;
+    QRect where;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            if (changed.pixel(x, y) != fresh.pixel(x, y)) {
+                ++different;
+                where |= QRect(x, y, 1, 1);
+            }
+    if (different) {
+        QImage mask = fresh.copy();
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                if (changed.pixel(x, y) != fresh.pixel(x, y)) mask.setPixel(x, y, 0xFFFF00FF);
+        mask.save(QDir::tempPath() + QStringLiteral("/orvane-page-ratio-differences.png"));
+        changed.save(QDir::tempPath() + QStringLiteral("/orvane-page-ratio-changed.png"));
+        fresh.save(QDir::tempPath() + QStringLiteral("/orvane-page-ratio-fresh.png"));
+    }
+    EXPECT_EQ(different, 0) << "device pixels that differ from a fresh start at ratio 2, within (" << where.x() << ", "
+                            << where.y() << ") " << where.width() << " x " << where.height();
+
+    // Back at ratio 1 the window is the desktop's again, after one more drag.
+    setRatio(1);
+    DesktopWindow desktop;
+    const QList<QPoint> third = Path({700, 420}, {720, 380});
+    desktop.drag(first);
+    desktop.drag(second);
+    desktop.drag(third);
+    drag(Input::Mouse, third);
+    ExpectSameWindow(shown(), desktop, "back at ratio 1");
+}
+
+// A start that went well says nothing of a failed one, then or later.
+TEST_F(Page, SaysNothingOfAFailedStartOnceTheWindowStands)
+{
+    ConsoleSaid(*browser);
+    browser->call(QStringLiteral("Page.reload"));
+    ASSERT_TRUE(waitForWindow());
+    QTest::qWait(3000);
+    const QStringList said = ConsoleSaid(*browser);
+    for (const QString& text : said) EXPECT_FALSE(text.contains(QStringLiteral("起動"))) << qPrintable(text);
+    EXPECT_TRUE(Answers(*browser));
+    DesktopWindow desktop;
+    ExpectSameWindow(shown(), desktop, "3 s after the start");
+}
+
+// A file of the page that stops arriving, or arrives cut, is told in the
+// page's note, and the pupil is asked to load the page again; a font that
+// cannot be read is told as such, never drawn as empty boxes.
+TEST_F(Page, ADownloadThatStallsOrArrivesCutIsTold)
+{
+    const QString notLoaded = QStringLiteral("Orvane を読み込めませんでした。通信が途中で止まったおそれがあります。\n"
+                                             "ページを読み込み直してください。");
+    const QString fontBroken = QStringLiteral("Orvane を起動できません。文字の形のファイル（フォント）が壊れています。\n"
+                                              "ページを読み込み直してください。");
+    struct Case {
+        const char* file;
+        const char* fault;
+        QString told;
+    };
+    const Case cases[] = {
+        {"orvane.wasm", "stall", notLoaded},   {"orvane.wasm", "drop", notLoaded},
+        {"orvane.wasm", "cut", notLoaded},     {"orvane.js", "stall", notLoaded},
+        {"fonts/ipagp.ttf", "stall", notLoaded}, {"fonts/ipagp.ttf", "drop", notLoaded},
+        {"fonts/ipagp.ttf", "cut", fontBroken}, {"fonts/letters.ttf", "cut", fontBroken},
+    };
+    // The page's patience shortened from 20 s.
+    const QJsonObject patience = browser->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"),
+                                               {{QStringLiteral("source"), QStringLiteral("window.orvaneLoadPatienceMs = 2000;")}});
+    struct PatienceBack {
+        DevToolsBrowser* browser;
+        QString id;
+        ~PatienceBack()
+        {
+            browser->call(QStringLiteral("Page.removeScriptToEvaluateOnNewDocument"), {{QStringLiteral("identifier"), id}});
+        }
+    } patienceBack{browser, patience[QStringLiteral("identifier")].toString()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.fault);
+        PageServer faulty({qEnvironmentVariable("ORVANE_FAULTY_PAGE_SERVER"), *folder, QString::fromLatin1(c.file),
+                           QString::fromLatin1(c.fault)});
+        ASSERT_NE(faulty.port(), 0) << "the faulty server did not start";
+        browser->call(QStringLiteral("Page.navigate"),
+                      {{QStringLiteral("url"), QStringLiteral("http://127.0.0.1:%1/").arg(faulty.port())}});
+        QString note;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && note != c.told) {
+            QTest::qWait(200);
+            note = browser->evaluate(QStringLiteral("(() => { const n = document.getElementById('note');"
+                                                    " return n && !n.hidden ? n.innerText : ''; })()"))
+                       .toString();
+        }
+        EXPECT_EQ(note.toStdString(), c.told.toStdString());
+        EXPECT_EQ(CountColour(shown(), kHeading, kHeadingBackground), 0) << "the window is shown";
+        browser->screenshot(QRect(origin, QSize(Form1::kClientWidth, Form1::kClientHeight)))
+            .save(QDir::tempPath() + QStringLiteral("/orvane-page-%1-%2.png")
+                                         .arg(QString::fromLatin1(c.file).section(QLatin1Char('/'), -1), QString::fromLatin1(c.fault)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PointerTouchAndPen, PageInput, testing::Values(Input::Mouse, Input::Touch, Input::Pen),

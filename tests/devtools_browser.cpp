@@ -268,10 +268,17 @@ QByteArray DevToolsBrowser::printToPdf()
 
 void DevToolsBrowser::touch(const QString& type, const QList<QPointF>& points, int firstFinger)
 {
-    QJsonArray touchPoints;
+    QList<std::pair<int, QPointF>> fingers;
     int id = firstFinger;
-    for (QPointF p : points)
-        touchPoints.append(QJsonObject{{QStringLiteral("x"), p.x()}, {QStringLiteral("y"), p.y()}, {QStringLiteral("id"), id++}});
+    for (QPointF p : points) fingers.append({id++, p});
+    touchFingers(type, fingers);
+}
+
+void DevToolsBrowser::touchFingers(const QString& type, const QList<std::pair<int, QPointF>>& fingers)
+{
+    QJsonArray touchPoints;
+    for (const auto& [id, p] : fingers)
+        touchPoints.append(QJsonObject{{QStringLiteral("x"), p.x()}, {QStringLiteral("y"), p.y()}, {QStringLiteral("id"), id}});
     call(QStringLiteral("Input.dispatchTouchEvent"),
          {{QStringLiteral("type"), type}, {QStringLiteral("touchPoints"), touchPoints}});
 }

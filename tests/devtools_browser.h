@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <deque>
+#include <utility>
 
 // Debian's Chromium, headless, driven through its DevTools protocol over a
 // pipe (no port, no network): one page, with the browser's own input and
@@ -43,6 +44,8 @@ public:
     // The points' fingers are numbered in their order from firstFinger; a
     // touchEnd with points lifts those fingers alone.
     void touch(const QString& type, const QList<QPointF>& points, int firstFinger = 0);
+    // The same with each point's finger named (its id and where it is).
+    void touchFingers(const QString& type, const QList<std::pair<int, QPointF>>& fingers);
     // Each character of the text pressed and let go on the keyboard.
     void type(const QString& text);
     // A named key, such as "Enter" or "Escape", pressed and let go.
