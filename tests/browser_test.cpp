@@ -881,10 +881,10 @@ TEST_F(Page, ADownloadThatStallsOrArrivesCutIsTold)
         QString told;
     };
     const Case cases[] = {
-        {"orvane.wasm", "stall", notLoaded},   {"orvane.wasm", "drop", notLoaded},
-        {"orvane.wasm", "cut", notLoaded},     {"orvane.js", "stall", notLoaded},
-        {"fonts/ipagp.ttf", "stall", notLoaded}, {"fonts/ipagp.ttf", "drop", notLoaded},
-        {"fonts/ipagp.ttf", "cut", fontBroken}, {"fonts/letters.ttf", "cut", fontBroken},
+        {"orvane.wasm.gz", "stall", notLoaded},          {"orvane.wasm.gz", "drop", notLoaded},
+        {"orvane.wasm.gz", "cut", notLoaded},            {"orvane.js", "stall", notLoaded},
+        {"fonts/window-gothic.ttf", "stall", notLoaded}, {"fonts/window-gothic.ttf", "drop", notLoaded},
+        {"fonts/window-gothic.ttf", "cut", fontBroken},  {"fonts/letters.ttf", "cut", fontBroken},
     };
     // The page's patience shortened from 20 s.
     const QJsonObject patience = browser->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"),
