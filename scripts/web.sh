@@ -13,8 +13,14 @@ eval "$(scripts/qt-wasm.sh)"
 export EMSDK EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
 TIMEFORMAT="web: the program built in %0R s (CPU: %0U s user, %0S s system)"
+# CMake keeps the Qt a build folder was first made with: a folder made with
+# another Qt (a change of its options or patches) starts afresh.
+if [ "$(cat build-web/qt-wasm.txt 2>/dev/null)" != "$QT_WASM" ]; then
+  rm -rf build-web
+fi
 time {
   "$QT_WASM/bin/qt-cmake" -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  echo "$QT_WASM" >build-web/qt-wasm.txt
   cmake --build build-web --target orvane
 }
 
