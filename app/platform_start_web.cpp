@@ -86,6 +86,10 @@ void PrepareFonts()
     const int count = fonts["length"].as<int>();
     for (int i = 0; i < count; ++i) QFontDatabase::addApplicationFontFromData(BytesOf(fonts[i]));
     QFont::insertSubstitution(QStringLiteral("IPAPMincho"), QString::fromLatin1(kLetterFamily));
+    // The page brings the cut of IPAPGothic that holds the window's own
+    // texts; behind it the full face, once a name needs it and the page has
+    // fetched it (ui/platform/text_glyphs_browser.cpp), as on the desktop.
+    QFont::insertSubstitution(QStringLiteral("Orvane Window Gothic"), QStringLiteral("IPAPGothic"));
     // Without fontconfig Qt hints no glyph in the page, and small text such
     // as the name blurs; Debian's desktop hints them vertically.
     QFont font = PageDialogFont();

@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
 )
 WEB_PACKAGES=(
   emscripten node-acorn ninja-build dpkg-dev perl patch
-  librsvg2-bin
+  librsvg2-bin zopfli
 )
 TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
+#include <QRawFont>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -44,6 +45,11 @@ const QRect kHeading(8, 8, 180, 29);
 // The four readouts with their names and degree signs.
 const QRect kReadouts(856, 128, 168, 176);
 const QRect kDrawingArea(10, 50, 834, 626);
+
+// The page starts with a cut of the Gothic face that holds the window's
+// own texts; the face whole comes only for a name that needs it.
+const QString kGothicCut = QStringLiteral("/fonts/window-gothic.ttf");
+const QString kFullGothic = QStringLiteral("/fonts/ipagp.ttf");
 
 QRgb Rgb(const QImage& image, int x, int y)
 {
@@ -210,6 +216,7 @@ protected:
         std::printf("page_first_start_ms = %lld  (from the request to the first drawn window)\n", startMs);
         std::printf("page_download_bytes_compressed = %lld  (%.2f MiB as gzip -9, %lld files: %s)\n", compressed,
                     compressed / 1048576.0, qlonglong(files.size()), qPrintable(files.join(QLatin1Char(' '))));
+        firstVisitFiles = new QStringList(files);
         firstVisitDone = true;
     }
     static void TearDownTestSuite()
@@ -217,6 +224,7 @@ protected:
         delete browser;
         delete server;
         delete folder;
+        delete firstVisitFiles;
     }
 
     void SetUp() override
@@ -329,6 +337,7 @@ protected:
     static inline PageServer* server = nullptr;
     static inline DevToolsBrowser* browser = nullptr;
     static inline bool firstVisitDone = false;
+    static inline QStringList* firstVisitFiles = nullptr;
     static inline QPoint origin;
 };
 
@@ -467,6 +476,7 @@ TEST_F(Page, CanBeInstalledAndStartsOfflineAfterTheFirstVisit)
     while (files.hasNext()) {
         const QString path = files.next().mid(folder->size());
         if (path == QLatin1String("/service-worker.js")) continue;  // the browser keeps the worker itself
+        if (path == kFullGothic) continue;  // fetched, and then kept, only for a name that needs it
         EXPECT_TRUE(paths.contains(path)) << qPrintable(path) << " is not kept for offline use";
     }
 
@@ -523,6 +533,14 @@ TEST_F(Page, PrintAsksForTheNameAndHandsTheBrowserOnePictureOfTheWindowOnALandsc
     // The browser's print dialog would wait for a pupil: the test counts the calls instead.
     browser->evaluate(QStringLiteral("window.print = () => { window.printCalls = (window.printCalls || 0) + 1; }"));
     const QString name = QStringLiteral("山田 花子");
+    // A name in kanji the page's cut of the face lacks: it needs the face
+    // whole, which the first visit did not fetch.
+    const QRawFont cut(*folder + kGothicCut, 16);
+    ASSERT_TRUE(cut.isValid());
+    for (const QChar c : QStringLiteral("山花子")) EXPECT_FALSE(cut.supportsCharacter(c)) << "the cut holds U+" << std::hex << int(c.unicode());
+    ASSERT_NE(firstVisitFiles, nullptr);
+    EXPECT_TRUE(firstVisitFiles->contains(kGothicCut));
+    EXPECT_FALSE(firstVisitFiles->contains(kFullGothic)) << "the first visit fetched the full face";
     DesktopWindow desktop;
     const QFont systemFont = QApplication::font();
     QApplication::setFont(PageDialogFont());
@@ -569,6 +587,22 @@ TEST_F(Page, PrintAsksForTheNameAndHandsTheBrowserOnePictureOfTheWindowOnALandsc
     const QJsonValue picture = browser->evaluate(QStringLiteral(
         "(() => { const p = document.getElementById('printout'); return [p.naturalWidth, p.naturalHeight]; })()"));
     EXPECT_EQ(QSize(picture[0].toInt(), picture[1].toInt()), QSize(Form1::kClientWidth, Form1::kClientHeight));
+    // The picture the browser prints has the name in its glyphs, not in boxes.
+    const QJsonValue pictureData = browser->evaluate(QStringLiteral(
+        "(() => { const p = document.getElementById('printout'), c = document.createElement('canvas');"
+        " c.width = p.naturalWidth; c.height = p.naturalHeight; c.getContext('2d').drawImage(p, 0, 0);"
+        " return c.toDataURL('image/png').split(',')[1]; })()"));
+    const QImage printedPicture =
+        QImage::fromData(QByteArray::fromBase64(pictureData.toString().toLatin1()), "PNG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(printedPicture.isNull());
+    const QRect nameBox = desktop.form.Label7->box().toAlignedRect().adjusted(-1, -1, 2, 2).translated(kDrawingArea.topLeft());
+    EXPECT_GT(InkOverlap(Ink(printedPicture, nameBox, 0xFFFFFF), Ink(desktop.image(), nameBox, 0xFFFFFF)), 0.8)
+        << "the printed name is not in the glyphs of the desktop's";
+    bool fetchedFullFace = false;
+    for (const QJsonObject& response : browser->takeEvents(QStringLiteral("Network.responseReceived")))
+        fetchedFullFace = fetchedFullFace ||
+                          QUrl(response[QStringLiteral("response")][QStringLiteral("url")].toString()).path() == kFullGothic;
+    EXPECT_TRUE(fetchedFullFace) << "the name was drawn without the full face";
 
     QTemporaryDir folder;
     QFile pdf(folder.filePath(QStringLiteral("printed.pdf")));
@@ -847,10 +881,10 @@ TEST_F(Page, ADownloadThatStallsOrArrivesCutIsTold)
         QString told;
     };
     const Case cases[] = {
-        {"orvane.wasm", "stall", notLoaded},   {"orvane.wasm", "drop", notLoaded},
-        {"orvane.wasm", "cut", notLoaded},     {"orvane.js", "stall", notLoaded},
-        {"fonts/ipagp.ttf", "stall", notLoaded}, {"fonts/ipagp.ttf", "drop", notLoaded},
-        {"fonts/ipagp.ttf", "cut", fontBroken}, {"fonts/letters.ttf", "cut", fontBroken},
+        {"orvane.wasm.gz", "stall", notLoaded},          {"orvane.wasm.gz", "drop", notLoaded},
+        {"orvane.wasm.gz", "cut", notLoaded},            {"orvane.js", "stall", notLoaded},
+        {"fonts/window-gothic.ttf", "stall", notLoaded}, {"fonts/window-gothic.ttf", "drop", notLoaded},
+        {"fonts/window-gothic.ttf", "cut", fontBroken},  {"fonts/letters.ttf", "cut", fontBroken},
     };
     // The page's patience shortened from 20 s.
     const QJsonObject patience = browser->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"),

@@ -21,7 +21,9 @@ from page_server import PageServer  # noqa: E402
 ENGINE = sys.argv[1] if len(sys.argv) > 1 else 'chromium'
 PAGE = os.environ.get('ORVANE_WEB_PAGE', 'dist/web')
 WORKER_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'scripts', 'web-worker.sh')
-BIG_FILES = ('orvane.js', 'orvane.wasm', 'fonts/ipagp.ttf', 'fonts/letters.ttf')
+BIG_FILES = ('orvane.js', 'orvane.wasm.gz', 'fonts/window-gothic.ttf', 'fonts/letters.ttf')
+# Fetched only for a name the cut of the face lacks glyphs of.
+LATER_FILES = ('fonts/ipagp.ttf',)
 # What WebKit fetched for the page itself is not at hand for its worker.
 FETCHED_AGAIN = ('index.html', 'icon.svg') if ENGINE == 'webkit' else ()
 
@@ -87,6 +89,8 @@ class Update(unittest.TestCase):
                 self.assertLessEqual(server.count(file), allowed, file + ' downloaded more than once on the first visit')
             for file in BIG_FILES:
                 self.assertEqual(server.count(file), 1, file)
+            for file in LATER_FILES:
+                self.assertEqual(server.count(file), 0, file + ' downloaded on the first visit')
             first_title = browser.evaluate('document.title')
             self.assertFalse(first_title.startswith('new build'))
 

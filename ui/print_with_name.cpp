@@ -10,6 +10,7 @@
 
 #include "ui/platform/name_field.h"
 #include "ui/platform/print_service.h"
+#include "ui/platform/text_glyphs.h"
 #include "ui/platform/program_end.h"
 #include "ui/view/overlay_focus_mark.h"
 #include "ui/view/overlay_label.h"
@@ -35,6 +36,10 @@ QInputDialog* NameDialog(QWidget* parent)
     // A line edit stops at 32767 characters unless told otherwise.
     if (auto* field = dialog->findChild<QLineEdit*>()) field->setMaxLength(INT_MAX);
     LendPlatformField(dialog);
+    // The glyphs of what is typed are fetched while the pupil types, if the
+    // window's faces lack them.
+    QObject::connect(dialog, &QInputDialog::textValueChanged, dialog,
+                     [dialog](const QString& text) { WithGlyphsOf(text, dialog, [] {}); });
     return dialog;
 }
 
@@ -100,8 +105,11 @@ void Form1::PrintWithName()
             TellPupil(QStringLiteral("名前がないので、印刷しませんでした。"));
             return;
         }
-        Label7->setText(QStringLiteral("名前：") + name);
-        PrintPicture(WithoutFocusMarks(*this));
+        // Drawn and printed with its own glyphs, whichever the pupil typed.
+        WithGlyphsOf(name, this, [this, name] {
+            Label7->setText(QStringLiteral("名前：") + name);
+            PrintPicture(WithoutFocusMarks(*this));
+        });
     });
 }
 

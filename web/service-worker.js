@@ -13,6 +13,10 @@
 const CACHE = 'orvane-@VERSION@';
 const PAGE_CACHE = 'orvane-page';
 const FILES = {@FILES@};
+// The files the page fetches only when it needs them (the Gothic face
+// whole, for a name the cut lacks glyphs of): kept once they have come
+// with the digest of this build.
+const LATER = {@LATER@};
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
@@ -65,9 +69,18 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+function later(cache, request) {
+  const file = request.url.startsWith(self.registration.scope)
+    ? request.url.slice(self.registration.scope.length).split('?')[0] : '';
+  if (!Object.prototype.hasOwnProperty.call(LATER, file)) return fetch(request);
+  return fetch(request).then((response) => verified(response, LATER[file])).then((response) => {
+    if (!response) throw new Error(file + ': not the file of this build');
+    return cache.put(file, response.clone()).then(() => response);
+  });
+}
+
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-    .then((cached) => cached || fetch(event.request)));
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(event.request, { ignoreSearch: true })
+    .then((cached) => cached || later(cache, event.request))));
 });

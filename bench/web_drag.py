@@ -1,0 +1,171 @@
+#!/usr/bin/python3
+"""A drag in the web page against the same drag in the desktop program: the
+pointer stream of bench/whole_process.cpp (a press on vertex A, 500 moves
+10 ms apart once round a circle of 100 px, a release), sent to the page in
+Chromium headless (software WebGL) through the DevTools protocol's input at
+each device pixel ratio given. For each ratio it prints the CPU time a move
+of Chromium's renderer, GPU and browser processes (utime + stime from
+/proc, from before the stream until a second after it, divided by 500) and
+of the renderer's main thread for the page (Performance.getMetrics'
+TaskDuration); then the desktop program's CPU a move from
+build/bin/orvane-whole-process in the same run, and the ratio
+renderer/desktop. The browser process's figure includes its work for the
+DevTools commands that carry the stream.
+
+usage: web_drag.py PAGE_FOLDER [--ratios 1,2] [--runs N]
+"""
+import argparse
+import math
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from web_download import Browser, serve  # noqa: E402
+
+MOVES = 500
+INTERVAL_S = 0.010
+VERTEX_A = (10 + 450, 50 + 200)  # in the window
+RADIUS = 100
+
+
+def circle():
+    path = []
+    for i in range(1, MOVES + 1):
+        t = 2 * math.pi * i / MOVES
+        path.append((VERTEX_A[0] + round(RADIUS * math.sin(t)), VERTEX_A[1] + round(RADIUS * (1 - math.cos(t)))))
+    return path
+
+
+def descendants(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            children.setdefault(int(fields[1]), []).append(int(entry))
+        except OSError:
+            continue
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
+
+
+def kind(pid):
+    # Chromium's child processes rewrite their command line as one string.
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            line = f.read().replace(b"\0", b" ").decode(errors="replace")
+    except OSError:
+        return None
+    match = re.search(r"--type=(\S+)", line)
+    if not match:
+        return "browser"
+    return {"renderer": "renderer", "gpu-process": "gpu"}.get(match.group(1), "other")
+
+
+def ticks(root):
+    """CPU ticks per kind of process."""
+    total = {}
+    for pid in descendants(root):
+        what = kind(pid)
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        total[what] = total.get(what, 0) + int(fields[11]) + int(fields[12])
+    return total
+
+
+def task_duration(browser):
+    for metric in browser.call("Performance.getMetrics")["metrics"]:
+        if metric["name"] == "TaskDuration":
+            return metric["value"]
+    return 0.0
+
+
+def drag_in_page(url, ratio):
+    browser = Browser()
+    try:
+        browser.call("Performance.enable")
+        browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=900, deviceScaleFactor=ratio,
+                     mobile=False)
+        browser.call("Page.navigate", url=url)
+        deadline = time.monotonic() + 60
+        while not browser.evaluate("(() => { const n = document.getElementById('note');"
+                                   " return !!n && n.hidden && !!document.querySelector('#screen canvas'); })()"):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the page did not show the window")
+            time.sleep(0.05)
+        time.sleep(2)  # start-up and the worker's install settle
+        left, top = browser.evaluate("(() => { const b = document.getElementById('screen').getBoundingClientRect();"
+                                     " return [b.x, b.y]; })()")
+
+        def mouse(kind_, x, y, buttons):
+            browser.call("Input.dispatchMouseEvent", type=kind_, x=left + x, y=top + y, button="left",
+                         buttons=buttons, clickCount=1 if kind_ != "mouseMoved" else 0)
+
+        mouse("mouseMoved", *VERTEX_A, 0)
+        before, busy_before = ticks(browser.process.pid), task_duration(browser)
+        mouse("mousePressed", *VERTEX_A, 1)
+        next_move = time.monotonic()
+        for x, y in circle():
+            next_move += INTERVAL_S
+            time.sleep(max(0.0, next_move - time.monotonic()))
+            mouse("mouseMoved", x, y, 1)
+        time.sleep(INTERVAL_S)
+        mouse("mouseReleased", *circle()[-1], 0)
+        time.sleep(1)
+        after, busy_after = ticks(browser.process.pid), task_duration(browser)
+        per_tick_ms = 1000.0 / os.sysconf("SC_CLK_TCK")
+        figures = {what: (after.get(what, 0) - before.get(what, 0)) * per_tick_ms / MOVES
+                   for what in ("renderer", "gpu", "browser")}
+        figures["main thread"] = (busy_after - busy_before) * 1000.0 / MOVES
+        return figures
+    finally:
+        browser.close()
+
+
+def desktop_cpu_per_move():
+    """The desktop program's CPU a move, from the whole-process driver."""
+    runtime = tempfile.mkdtemp()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    said = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
+                           "build/bin/orvane-whole-process", "--runs", "1", "build/bin/orvane",
+                           "build/bin/orvane-bare-window"], env=env, capture_output=True, text=True, check=True).stdout
+    match = re.search(r"^orvane\s+cpu_per_move = ([0-9.]+) ms", said, re.M)
+    return float(match.group(1))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("--ratios", default="1,2")
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    server, _ = serve(args.folder, False)
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    print(f"web_drag: {MOVES} moves {INTERVAL_S * 1000:g} ms apart, medians of {args.runs} runs, CPU ms a move")
+    desktop = statistics.median(desktop_cpu_per_move() for _ in range(args.runs))
+    print(f"  desktop program     {desktop:.3f}")
+    for ratio in (float(r) for r in args.ratios.split(",")):
+        runs = [drag_in_page(url, ratio) for _ in range(args.runs)]
+        medians = {what: statistics.median(run[what] for run in runs) for what in runs[0]}
+        print(f"  page at ratio {ratio:g}:  " + "  ".join(f"{what} {value:.3f}" for what, value in medians.items())
+              + f"  renderer/desktop {medians['renderer'] / desktop:.1f}")
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
