@@ -5,8 +5,11 @@
 # server keeps the resource once xrdb has set it.
 openbox --sm-disable >/dev/null 2>&1 &
 manager=$!
-for i in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+# It is ready once it has said where the free area is; on a loaded machine
+# that can take some seconds.
+for i in $(seq 400); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window \
+    && xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]' && break
   sleep 0.05
 done
 echo "Xft.dpi: 144" | xrdb -nocpp -merge -
