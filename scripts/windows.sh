@@ -29,16 +29,19 @@ echo "$qt" >"$build/qt-prefix"
 cmake --build --preset windows --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
 source "$build/package.env"
 
+# The zip, made by CPack from the program as it installs (cmake/windows.cmake).
 name=orvane-$version-windows-x64
-stage=$build/stage
-rm -rf "$stage"
-cmake --install "$build" --prefix "$stage/$name" >/dev/null
-find "$stage/$name" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-all
-
+cmake --build "$build" --target package >"$build/package.log" 2>&1 || { cat "$build/package.log" >&2; exit 1; }
 mkdir -p dist
 zip_file=dist/$name.zip
-rm -f "$zip_file"
-(cd "$stage" && zip -q -r -9 -X "$OLDPWD/$zip_file" "$name")
+cp "$build/$name.zip" "$zip_file"
+
+# The installer installs what the zip holds, byte for byte (a second install
+# would be stripped anew, with another time stamp in each exe and DLL).
+stage=$build/stage
+rm -rf "$stage"
+mkdir -p "$stage"
+(cd "$stage" && cmake -E tar xf "$OLDPWD/$zip_file")
 
 # What the installer copies and the uninstaller removes, file by file.
 lists=$stage/lists
