@@ -1,7 +1,8 @@
 # The Windows program as it ships: orvane.exe with its icon and version
 # information, and beside it everything it loads, so that the installed
 # folder (`cmake --install`) runs on a PC with nothing else installed.
-# scripts/windows.sh strips that folder, zips it and makes the installer.
+# CPack zips it (`cmake --build build-windows --target package`), and
+# scripts/windows.sh makes the installer of the same installed folder.
 enable_language(RC)
 
 set_target_properties(orvane PROPERTIES WIN32_EXECUTABLE ON)
@@ -67,3 +68,22 @@ target_link_options(orvane_uninstall PRIVATE -static -municode)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/installer.nsi ${CMAKE_BINARY_DIR}/installer.nsi @ONLY)
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/package.env
   CONTENT "version=${PROJECT_VERSION}\nicon=${ORVANE_ICON}\nuninstall=$<TARGET_FILE:orvane_uninstall>\n")
+
+# Every exe and DLL installed, stripped of its debugging information and its
+# symbol table, also those installed as plain files (Qt's, the compiler's
+# runtime), which an install with --strip would leave as they are.
+install(CODE "set(ORVANE_STRIP \"${CMAKE_STRIP}\")")
+install(CODE [[
+  set(binaries ${CMAKE_INSTALL_MANIFEST_FILES})
+  list(FILTER binaries INCLUDE REGEX "\\.(exe|dll)$")
+  execute_process(COMMAND ${ORVANE_STRIP} --strip-all ${binaries} COMMAND_ERROR_IS_FATAL ANY)
+]])
+
+# The zip: one folder, orvane-VERSION-windows-x64, holding the installed
+# program.
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME orvane)
+set(CPACK_PACKAGE_VENDOR Tellimo)
+set(CPACK_PACKAGE_FILE_NAME orvane-${PROJECT_VERSION}-windows-x64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)

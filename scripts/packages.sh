@@ -24,12 +24,13 @@ TEST_PACKAGES=(
   python3-selenium python3-websocket python3-pil gir1.2-webkit2-4.1
 )
 # The Windows package (scripts/windows.sh): Debian's qt6-base source built
-# with MinGW-w64 against the host's Qt tools, the icon and installer tools;
+# with MinGW-w64 against the host's Qt tools, the icon and installer tools
+# (CPack makes the zip itself);
 # and Wine to run the package's tests.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev perl
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  librsvg2-bin icoutils zip nsis
+  librsvg2-bin icoutils nsis
 )
 WINDOWS_TEST_PACKAGES=(
   wine wine64 unzip xvfb xauth x11-utils

@@ -88,32 +88,14 @@ if [ ! -e "$prefix/.built" ]; then
   rm -rf "$work" "$prefix"
   mkdir -p "$work"
 
-  # The source through apt with a configuration of its own: the machine's
-  # Debian archives as deb-src entries, lists kept in the work folder, so
-  # the system's apt set-up stays as it is and no root is needed.
-  apt_dir="$work/apt"
-  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  : >"$apt_dir/sources.list"
-  for sources in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$sources" ] || continue
-    sed -n 's/^Types:.*\bdeb\b.*/Types: deb-src/;p' "$sources" >"$apt_dir/parts/$(basename "$sources")"
-  done
-  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -e "$list" ] || continue
-    sed -n 's/^deb\s/deb-src /p' "$list" >>"$apt_dir/sources.list"
-  done
-  apt_options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-    -o APT::Sandbox::User="$(id -un)"
-  )
+  # The newest source of the release through an apt set-up of its own
+  # (deb-source.sh): the system's apt set-up stays as it is and no root is
+  # needed.
   say "fetching the $QT_SOURCE_PACKAGE $QT_VERSION source"
-  apt-get -q "${apt_options[@]}" update >&2 || say "some archives gave no source lists; going on with the others"
-  source_version=$(apt-cache "${apt_options[@]}" showsrc "$QT_SOURCE_PACKAGE" |
-    sed -n "s/^Version: \($QT_VERSION[^ ]*\)$/\1/p" | sort -V | tail -n1)
-  [ -n "$source_version" ] || { say "no $QT_SOURCE_PACKAGE $QT_VERSION source in the machine's Debian archives"; exit 1; }
-  (cd "$work" && apt-get -q "${apt_options[@]}" source "$QT_SOURCE_PACKAGE=$source_version" >&2)
-  source_dir=$(find "$work" -maxdepth 1 -type d -name "$QT_SOURCE_PACKAGE-$QT_VERSION*" | head -n1)
+  fetched=$("$(dirname "$0")/deb-source.sh" "$work" "$QT_SOURCE_PACKAGE" "$QT_VERSION*")
+  eval "$fetched"
+  source_version=$DEB_SOURCE_VERSION
+  source_dir=$DEB_SOURCE_DIR
   for patch in "${QT_PATCHES[@]}"; do
     say "applying $patch"
     patch -d "$source_dir" -p1 --forward --quiet <"$patches/$patch" >&2

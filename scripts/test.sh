@@ -11,8 +11,9 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${TEST_
 
 scripts/windows.sh --tests >/dev/null
 scripts/web.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_WINDOWS_TESTS=ON -DORVANE_WEB_PAGE="$PWD/dist/web" >/dev/null
-cmake --build build -j"$(nproc)"
+# The builds are configured by the presets of CMakePresets.json.
+cmake --preset linux >/dev/null
+cmake --build --preset linux -j"$(nproc)"
 
 # The print tests print to a queue of their own. Where it cannot be set up
 # they are skipped with the reason, and the rest of the suite runs as ever.
@@ -27,14 +28,12 @@ else
   export ORVANE_TEST_PRINT_SKIP="the test print queue could not be set up: see the messages of scripts/cups-test-queue.sh"
 fi
 
-(cd build && ctest --output-on-failure -j"$(nproc)")
+ctest --preset linux -j"$(nproc)"
 
 # The whole suite once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer: any report fails the run. The page's tests,
-# which run no code of this build, are not run again.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVANE_SANITIZE=ON -DORVANE_BENCHMARK=OFF \
-  -DORVANE_WEB_PAGE= >/dev/null
-cmake --build build-sanitize -j"$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt"
-(cd build-sanitize && ctest --output-on-failure -j"$(nproc)")
+# UndefinedBehaviorSanitizer: any report fails the run (the test preset sets
+# the sanitizers' options). The page's tests, which run no code of this
+# build, are not run again.
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j"$(nproc)"
+ctest --preset sanitize -j"$(nproc)"

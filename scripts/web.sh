@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 
-eval "$(scripts/qt-wasm.sh)"
-export EMSDK EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
+wasm=$(scripts/qt-wasm.sh)
+eval "$wasm"
+export QT_WASM EMSDK EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
 TIMEFORMAT="web: the program built in %0R s (CPU: %0U s user, %0S s system)"
 # CMake keeps the Qt a build folder was first made with: a folder made with
@@ -19,9 +20,9 @@ if [ "$(cat build-web/qt-wasm.txt 2>/dev/null)" != "$QT_WASM" ]; then
   rm -rf build-web
 fi
 time {
-  "$QT_WASM/bin/qt-cmake" -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --preset web >/dev/null
   echo "$QT_WASM" >build-web/qt-wasm.txt
-  cmake --build build-web --target orvane
+  cmake --build --preset web
 }
 
 page=dist/web

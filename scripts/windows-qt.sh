@@ -96,34 +96,11 @@ work=$(mktemp -d "$cache/qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 say "building Qt $version for Windows in $work; the result goes to $prefix"
 
-# A private apt configuration whose only sources are the deb-src twins of
-# this machine's deb sources (same URIs, suites and components), so that
-# apt-get source works without touching the system's configuration.
-apt_dir=$work/apt
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$list" ] || continue
-  sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$list"
-done >"$apt_dir/derived.list"
-for sources in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$sources" ] || continue
-  awk 'BEGIN { RS = ""; ORS = "\n\n" }
-       tolower($0) ~ /(^|\n)enabled:[ \t]*no/ { next }
-       match($0, /(^|\n)[Tt]ypes:[^\n]*/) {
-         types = substr($0, RSTART, RLENGTH)
-         if (types !~ /[ \t]deb([ \t]|$)/) next
-         sub(/[Tt]ypes:[^\n]*/, "Types: deb-src")
-         print
-       }' "$sources"
-done >"$apt_dir/sources.list.d/derived.sources"
-apt=(-o Dir::Etc::SourceList="$apt_dir/derived.list"
-     -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
-     -o APT::Sandbox::User="$(id -un)")
-apt-get "${apt[@]}" update -q >&2
-(cd "$work" && apt-get "${apt[@]}" source -q "qt6-base=$version" >&2)
-source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-[ -n "$source_dir" ] || { say "apt-get source did not unpack qt6-base"; exit 1; }
+# The source of the very version the host Qt is, through an apt set-up of
+# its own (scripts/deb-source.sh); the system's is left as it is.
+fetched=$(scripts/deb-source.sh "$work" qt6-base "$version")
+eval "$fetched"
+source_dir=$DEB_SOURCE_DIR
 
 rm -rf "$prefix"
 cmake -S "$source_dir" -B "$work/build" -G Ninja \

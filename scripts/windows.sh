@@ -3,8 +3,9 @@
 # folder with orvane.exe and everything it loads, and orvane-VERSION-setup.exe,
 # its installer. Installs what is missing (with apt-get as root, through sudo
 # otherwise), builds Qt for Windows once per machine (scripts/windows-qt.sh)
-# and cross-compiles the program in build-windows/. With --tests it builds
-# the test programs of the Windows build too (scripts/test.sh runs them).
+# and cross-compiles the program in build-windows/ (the preset windows). With
+# --tests it builds the test programs of the Windows build too
+# (scripts/test.sh runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -17,31 +18,30 @@ fi
 scripts/install-packages.sh "${packages[@]}"
 
 qt=$(scripts/windows-qt.sh)
-host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
-build=build-windows
+build=build-windows  # the binary folder of the preset windows (CMakePresets.json)
 # CMake keeps the Qt it found first: a build made against another Qt (other
 # configure options) starts afresh.
 if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/qt-prefix" 2>/dev/null)" != "$qt" ]; then
   rm -rf "$build"
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" -DBUILD_TESTING=$tests >/dev/null
+ORVANE_WINDOWS_QT=$qt cmake --preset windows -DBUILD_TESTING=$tests >/dev/null
 echo "$qt" >"$build/qt-prefix"
-cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
+cmake --build --preset windows --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
 source "$build/package.env"
 
+# The zip, made by CPack from the program as it installs (cmake/windows.cmake).
 name=orvane-$version-windows-x64
-stage=$build/stage
-rm -rf "$stage"
-cmake --install "$build" --prefix "$stage/$name" >/dev/null
-find "$stage/$name" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-all
-
+cmake --build "$build" --target package >"$build/package.log" 2>&1 || { cat "$build/package.log" >&2; exit 1; }
 mkdir -p dist
 zip_file=dist/$name.zip
-rm -f "$zip_file"
-(cd "$stage" && zip -q -r -9 -X "$OLDPWD/$zip_file" "$name")
+cp "$build/$name.zip" "$zip_file"
+
+# The installer installs what the zip holds, byte for byte (a second install
+# would be stripped anew, with another time stamp in each exe and DLL).
+stage=$build/stage
+rm -rf "$stage"
+mkdir -p "$stage"
+(cd "$stage" && cmake -E tar xf "$OLDPWD/$zip_file")
 
 # What the installer copies and the uninstaller removes, file by file.
 lists=$stage/lists
