@@ -5,7 +5,7 @@
 // GDI here instead, on the worker thread of runAside. The spooler's calls
 // have no time limit of their own: runAside watches its silence.
 #include "ui/platform/print_service.h"
-#include "ui/platform/spooler_states.h"
+#include "ui/platform/spooler_states_windows.h"
 
 #include <windows.h>
 #include <winspool.h>

@@ -8,7 +8,7 @@
 // libraries of its own (TLS, Kerberos, service discovery), megabytes of
 // memory and a slower start for every lesson, and most lessons never print.
 #include "ui/platform/print_service.h"
-#include "ui/platform/cups_job_states.h"
+#include "ui/platform/cups_job_states_linux.h"
 
 #include <QBuffer>
 #include <QDir>

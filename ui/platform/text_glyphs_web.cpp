@@ -4,7 +4,7 @@
 // orvaneFetchFullFace, and the page hands it over as an ArrayBuffer (null
 // if it could not be had) through orvaneFullFaceArrived. The face joins
 // the font database under its own name, which the page's start made the
-// cut's first fallback (platform_start_web.cpp), so that a glyph the cut
+// cut's first fallback (window_start_web.cpp), so that a glyph the cut
 // lacks is drawn from it, as on the desktop.
 #include "ui/platform/text_glyphs.h"
 
