@@ -1,9 +1,9 @@
 #include "ui/view/overlay_line.h"
 
 #include "drawing/drawing_surface.h"
+#include "drawing/wide_line.h"
 #include "geometry/clip.h"
 #include "ui/view/direct_paint.h"
-#include "ui/view/round_line.h"
 
 #include <QPainter>
 
@@ -70,7 +70,7 @@ void OverlayLine::paint(QPainter& painter) const
 {
     double x1, y1, x2, y2;
     if (!VisiblePart(*this, x1, y1, x2, y2) || (x1 == x2 && y1 == y2)) return;
-    const RoundLine line(x1, y1, x2, y2, width_);
+    const WideLine line(x1, y1, x2, y2, width_);
     const DirectTarget target = width_ >= 2 && qAlpha(colour_) == 255 ? DirectTargetOf(painter) : DirectTarget();
     if (target.image) {
         uchar* const bits = target.image->bits();
