@@ -500,5 +500,5 @@ PrintOutcome PrintOnCups(const QImage& picture, const PrintAttempt& attempt)
 PrintService* PrintService::Create(QObject* parent)
 {
     // Every wait is bounded here already, request by request.
-    return new PrintServiceAside(QStringLiteral("CUPS"), PrintOnCups, {}, parent);
+    return new WorkerPrintService(QStringLiteral("CUPS"), PrintOnCups, {}, parent);
 }
