@@ -119,7 +119,7 @@ void DrawingArea::tellDescription()
 // would cost the toolkit a region union; batched, they are a few.
 void DrawingArea::surfaceChanged(const QRect& changed)
 {
-    if (handingOn_ > 0) {
+    if (batchDepth_ > 0) {
         batched_.add(changed);
         return;
     }
@@ -130,9 +130,9 @@ void DrawingArea::surfaceChanged(const QRect& changed)
 template <class HandOn>
 void DrawingArea::batchChanges(HandOn handOn)
 {
-    ++handingOn_;
+    ++batchDepth_;
     handOn();
-    if (--handingOn_ > 0) return;
+    if (--batchDepth_ > 0) return;
     flushChanges(batched_.take());
 }
 
@@ -192,8 +192,8 @@ std::span<const BakedLine> DrawingArea::bakedLines()
     return bakedNow_;
 }
 
-// Where the painter writes pixel for pixel into a 32-bit image, the
-// background's colours go straight into it within `rect`: a drag step's
+// Where the painter writes pixel for pixel into a 32-bit image, the shown
+// copy's colours go straight into it within `rect`: a drag step's
 // repaint then moves its pixels once. Otherwise they go, a band of rows at
 // a time, into `paintRows_` and are drawn from there: each band with a
 // margin of one pixel around it, as at a device pixel ratio such as 1.5 a

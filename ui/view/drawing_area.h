@@ -83,7 +83,7 @@ public:
     }
 
     // The grid lies directly on the surface, below every other object, so
-    // the area keeps the two as one background image and draws the grid
+    // the area shows the two as one image (ShownCanvas) and draws the grid
     // lines only where that image changes: a baked line leaves the stack.
     // Only 1-pixel horizontal or vertical lines can be baked, and they must
     // lie below the rest.
@@ -159,7 +159,7 @@ private:
     std::vector<QRgb> paintRows_;
     RectList batched_;
     std::vector<BakedLine> bakedNow_;
-    int handingOn_ = 0;
+    int batchDepth_ = 0;  // handlers running inside batchChanges()
     std::vector<const OverlayLine*> baked_;
     std::vector<std::unique_ptr<OverlayObject>> objects_;
     std::vector<OverlayObject*> stack_;
