@@ -1,4 +1,4 @@
-#include "app/platform_start.h"
+#include "app/platform/window_start.h"
 #include "app/start_up.h"
 #include "ui/application.h"
 #include "ui/form1.h"

@@ -1,6 +1,6 @@
 #include "app/start_up.h"
 
-#include "app/start_up_platform.h"
+#include "app/platform/start_up_watch.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -38,7 +38,7 @@ constexpr int kCrashSignals[] = {
 
 // A start-up short of memory can also stop dead, waiting for an answer of
 // the screen's connection that never comes; it ends after this long, where
-// the platform can watch the time (start_up_platform.h).
+// the platform can watch the time (start_up_watch.h).
 constexpr unsigned kLongestStartSeconds = 20;
 
 bool startingUp = true;

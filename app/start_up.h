@@ -3,7 +3,7 @@
 class QWidget;
 
 // Start-up failures told in plain words on stderr, and where the platform
-// shows them otherwise (start_up_platform.h), ending the program with
+// shows them otherwise (start_up_watch.h), ending the program with
 // status 1: no screen to reach, the program's own files missing, or too
 // little memory, which shows itself in many ways (a plug-in or a thread
 // that cannot be had, an allocation thrown, a picture the toolkit could not

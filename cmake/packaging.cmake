@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # qt6-base-abi: the program tells screen readers through Qt's private
-# accessibility bridge (ui/platform/screen_reader_news_atspi.cpp), which is
+# accessibility bridge (ui/platform/screen_reader_news_linux.cpp), which is
 # bound to the Qt release it was built with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libcups2, fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n, qt6-base-abi (= ${Qt6_VERSION})")

@@ -118,12 +118,12 @@ void DrawingSurface::drawLineClipped(float x1, float y1, float x2, float y2, QRg
 
 std::optional<PixelLine> DrawingSurface::LinePixels(float x1, float y1, float x2, float y2)
 {
-    double ax = x1, ay = y1, bx = x2, by = y2;
     // Far end points are cut along the line's own direction before they
     // become integers.
-    if (!std::isfinite(ax + ay + bx + by) || !ClipSegmentToBox(ax, ay, bx, by, -kFar, -kFar, kFar, kFar))
-        return std::nullopt;
-    return PixelLine{Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by)};
+    if (!std::isfinite(double(x1) + y1 + x2 + y2)) return std::nullopt;
+    const std::optional<ClippedSegment> part = ClipSegmentToBox({{x1, y1}, {x2, y2}}, {-kFar, -kFar, kFar, kFar});
+    if (!part) return std::nullopt;
+    return PixelLine{Pixel(part->x1), Pixel(part->y1), Pixel(part->x2), Pixel(part->y2)};
 }
 
 void DrawingSurface::drawCircle(float cx, float cy, float r, QRgb colour)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/wide_line.h"
+
 #include <QRect>
 
 #include <algorithm>
@@ -26,17 +28,6 @@ void EmitClipped(int y, double lo, double hi, const QRect& clip, Sink& sink)
     const double left = std::max(std::ceil(lo), double(clip.left()));
     const double right = std::min(std::floor(hi), double(clip.right()));
     if (left <= right) sink(y, int(left), int(right));
-}
-
-// Narrows [lo, hi] to the x where a * x + b lies in [min, max].
-inline bool LinearInterval(double a, double b, double min, double max, double& lo, double& hi)
-{
-    if (a == 0) return b >= min && b <= max;
-    double x1 = (min - b) / a, x2 = (max - b) / a;
-    if (x1 > x2) std::swap(x1, x2);
-    lo = std::max(lo, x1);
-    hi = std::min(hi, x2);
-    return lo <= hi;
 }
 
 }  // namespace raster_detail
@@ -72,46 +63,21 @@ void RasterThinLine(long long x0, long long y0, long long x1, long long y1, cons
     }
 }
 
-// A line `width` pixels wide with round ends: every pixel whose centre lies
-// within width / 2 of the segment. An even width runs along the corner below
-// right of the end pixels rather than through their centres, so that its
-// edges, like those of an odd width, fall between pixel centres and it covers
-// exactly `width` pixels across. Consecutive segments of a stroke join
-// without notches.
+// A line `width` pixels wide with round ends (WideLine): every pixel whose
+// centre lies within width / 2 of the segment, the pixel's index naming its
+// centre. An even width runs along the corner below right of the end pixels
+// rather than through their centres, so that its edges, like those of an odd
+// width, fall between pixel centres and it covers exactly `width` pixels
+// across. Consecutive segments of a stroke join without notches.
 template <class Sink>
 void RasterWideLine(double x0, double y0, double x1, double y1, int width, const QRect& clip, Sink sink)
 {
-    using raster_detail::LinearInterval;
-    const double r = width / 2.0;
-    if (width % 2 == 0) {
-        x0 += 0.5; y0 += 0.5;
-        x1 += 0.5; y1 += 0.5;
-    }
-    const double top = std::max(std::ceil(std::min(y0, y1) - r), double(clip.top()));
-    const double bottom = std::min(std::floor(std::max(y0, y1) + r), double(clip.bottom()));
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double length = std::hypot(dx, dy);
-    for (double y = top; y <= bottom; ++y) {
-        double lo = INFINITY, hi = -INFINITY;
-        for (const double* end : {&x0, &x1}) {
-            const double cx = *end, cy = end == &x0 ? y0 : y1;
-            const double h = r * r - (y - cy) * (y - cy);
-            if (h < 0) continue;
-            lo = std::min(lo, cx - std::sqrt(h));
-            hi = std::max(hi, cx + std::sqrt(h));
-        }
-        if (length > 0) {
-            // Band of the segment: 0 <= along <= length and |across| <= r.
-            double bandLo = -INFINITY, bandHi = INFINITY;
-            const bool inBand =
-                LinearInterval(dx / length, (-x0 * dx + (y - y0) * dy) / length, 0, length, bandLo, bandHi) &&
-                LinearInterval(dy / length, (-x0 * dy - (y - y0) * dx) / length, -r, r, bandLo, bandHi);
-            if (inBand) {
-                lo = std::min(lo, bandLo);
-                hi = std::max(hi, bandHi);
-            }
-        }
-        if (lo <= hi) raster_detail::EmitClipped(int(y), lo, hi, clip, sink);
+    const WideLine line(x0, y0, x1, y1, width, width % 2 == 0 ? -0.5 : 0.0);
+    const int top = std::max(line.top(), clip.top()), bottom = std::min(line.bottom(), clip.bottom());
+    for (int y = top; y <= bottom; ++y) {
+        const auto [first, last] = line.row(y);
+        const int left = std::max(first, clip.left()), right = std::min(last, clip.right());
+        if (left <= right) sink(y, left, right);
     }
 }
 

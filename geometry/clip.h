@@ -1,6 +1,20 @@
 #pragma once
 
-// Cuts the segment (x1, y1)-(x2, y2) to the box [left, right] x [top, bottom]
-// along its own direction (Liang-Barsky). False when nothing of it is inside.
-bool ClipSegmentToBox(double& x1, double& y1, double& x2, double& y2,
-                      double left, double top, double right, double bottom);
+#include "geometry/point.h"
+
+#include <optional>
+
+// A box of pixels, both edges included.
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What clipping leaves of a segment, in double precision, so that a far end
+// point cut to a box keeps its direction to the last bit.
+struct ClippedSegment {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Cuts the segment to the box along its own direction (Liang-Barsky). None
+// when nothing of it is inside.
+std::optional<ClippedSegment> ClipSegmentToBox(const Segment& segment, const Box& box);

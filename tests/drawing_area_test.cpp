@@ -12,7 +12,7 @@ using DrawingAreaScreen = WindowTest;
 TEST_F(DrawingAreaScreen, EveryChangeOfTheSurfaceReachesTheScreen)
 {
     shown();
-    f().gamen->surface().drawLine(100, 100, 300, 200, Palette16[12]);
+    f().surface.drawLine(100, 100, 300, 200, Palette16[12]);
     const QImage now = shown();
     EXPECT_EQ(now.pixel(at(210, 155)), Palette16[12]);
     EXPECT_TRUE(now == repaintedWhole());

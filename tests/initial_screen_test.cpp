@@ -14,7 +14,7 @@ std::string Describe(Form1& f)
     QTextStream out(&text);
     const ToolState& s = f.toolState;
     out << "tools " << s.memoMode << s.lineMode << s.activeLineSlot << s.draggedVertex << " colours " << s.penColor
-        << "," << s.lineColor << " grid " << s.gridOn << " aux " << s.auxPanelOn << " pen " << f.gamen->surface().penWidth
+        << "," << s.lineColor << " grid " << s.gridOn << " aux " << s.auxPanelOn << " pen " << f.surface.penWidth
         << "\n";
     for (QObject* child : f.children()) {
         if (auto* b = qobject_cast<QAbstractButton*>(child))
@@ -55,7 +55,7 @@ TEST_F(InitialScreen, ShowsTheMeasuredDefaultTriangleWithItsSectors)
     EXPECT_TRUE(f().Option2(3)->isChecked());
     for (auto [i, o] : f().Option1) EXPECT_FALSE(o->isEnabled());
     EXPECT_TRUE(f().Command4->font().bold());
-    EXPECT_EQ(f().gamen->surface().penWidth, 3);
+    EXPECT_EQ(f().surface.penWidth, 3);
     EXPECT_EQ(f().toolState.penColor, 12);
     EXPECT_EQ(f().toolState.lineColor, 0);
 }

@@ -401,7 +401,7 @@ TEST_F(KeyboardAndScreenReader, TheArrowKeysChooseAnOptionAndTabComesBackToTheCh
     EXPECT_EQ(f().toolState.penColor, 14);
     key(Qt::Key_Up);
     EXPECT_TRUE(f().Option1(5)->isChecked());  // thick yellow
-    EXPECT_EQ(f().gamen->surface().penWidth, 6);
+    EXPECT_EQ(f().surface.penWidth, 6);
     key(Qt::Key_Tab);
     EXPECT_EQ(focused(), f().Command1);
     key(Qt::Key_Backtab, Qt::ShiftModifier);

@@ -17,12 +17,12 @@ TEST_F(MemoPen, SwitchingOnAlwaysStartsWithTheThinRedPen)
 {
     click(f().Command3);
     click(f().Option1(6));  // thick blue
-    EXPECT_EQ(f().gamen->surface().penWidth, 6);
+    EXPECT_EQ(f().surface.penWidth, 6);
     click(f().Command3);
     click(f().Command3);
     EXPECT_TRUE(f().Option1(0)->isChecked());
     EXPECT_EQ(f().toolState.penColor, 12);
-    EXPECT_EQ(f().gamen->surface().penWidth, 3);
+    EXPECT_EQ(f().surface.penWidth, 3);
     for (auto [i, o] : f().Option1) EXPECT_TRUE(o->isEnabled());
     for (auto [i, o] : f().Option2) EXPECT_FALSE(o->isEnabled());
     EXPECT_TRUE(f().Command3->font().bold());

@@ -42,7 +42,8 @@ protected:
         return image;
     }
 
-    DrawingArea area{nullptr};
+    DrawingSurface surface;
+    DrawingArea area{nullptr, surface};
 };
 
 // How far the pixel's centre lies from the edge of the line of width 4
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, WideLine, testing::Values(
 // As with the toolkit's stroke, a line of no length shows nothing.
 TEST(WideLinePoint, ShowsNothing)
 {
-    DrawingArea area(nullptr);
+    DrawingSurface surface;
+    DrawingArea area(nullptr, surface);
     OverlayLine line(&area, Palette16[kBlack], 4);
     line.setEnds(100, 100, 100, 100);
     QImage image(200, 200, QImage::Format_RGB32);
@@ -151,7 +153,8 @@ protected:
         return image.convertToFormat(QImage::Format_RGB32);
     }
 
-    DrawingArea area{nullptr};
+    DrawingSurface surface;
+    DrawingArea area{nullptr, surface};
 };
 
 // A label copies its box from an image painted once, where the painter's

@@ -1,4 +1,4 @@
-// The shared part of the print services run aside: a service whose calls
+// The shared part of the print services on a worker thread: a service whose calls
 // have no time limit of their own is given up when it stays silent, but not
 // while it answers or waits for the pupil, and its outcome comes once.
 #include "ui/platform/print_service.h"
@@ -36,7 +36,7 @@ PrintOutcome WorkASecond(const QImage&, const PrintAttempt& attempt)
 
 struct SilenceCase {
     const char* name;
-    PrintServiceAside::Print work;
+    WorkerPrintService::Print work;
     std::chrono::milliseconds longestSilence;
     PrintProblem told;
 };
@@ -48,7 +48,7 @@ class Silence : public testing::TestWithParam<SilenceCase> {};
 TEST_P(Silence, GivesUpOnlyOnAServiceThatStaysSilent)
 {
     workEnded = false;
-    PrintServiceAside service(QStringLiteral("Service"), GetParam().work, GetParam().longestSilence, nullptr);
+    WorkerPrintService service(QStringLiteral("Service"), GetParam().work, GetParam().longestSilence, nullptr);
     QSignalSpy finished(&service, &PrintService::finished);
     service.print(QImage(4, 4, QImage::Format_RGB32));
     ASSERT_TRUE(finished.wait(5000));

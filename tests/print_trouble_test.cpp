@@ -4,7 +4,7 @@
 #include "print_fixture.h"
 #include "stalling_print_service.h"
 
-#include "ui/platform/cups_job_states.h"
+#include "ui/platform/cups_job_states_linux.h"
 
 #include <QTemporaryFile>
 

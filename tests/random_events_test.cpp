@@ -185,7 +185,7 @@ private:
 
     void checkCanvas(std::ostringstream& why)
     {
-        const DrawingSurface& s = form.gamen->surface();
+        const DrawingSurface& s = form.surface;
         const QImage& image = s.image();
         // The canvas holds a palette index a byte; memchr searches each row fast.
         bool black = false;

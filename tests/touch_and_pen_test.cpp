@@ -99,8 +99,8 @@ const LeftDragCase kLeftDrags[] = {
      }},
     {"DrawsAMemoStroke", &Form1::Command3, {300, 300}, {400, 300},
      [](Form1& f) {
-         EXPECT_EQ(f.gamen->surface().image().pixel(350, 300), Palette16[12]);
-         EXPECT_EQ(f.gamen->surface().image().pixel(350, 303), Palette16[kWhite]);
+         EXPECT_EQ(f.surface.image().pixel(350, 300), Palette16[12]);
+         EXPECT_EQ(f.surface.image().pixel(350, 303), Palette16[kWhite]);
          EXPECT_EQ(f.toolState.penIsDown, 0);
      }},
     {"DrawsAStraightLine", &Form1::Command5, {100, 100}, {300, 200},

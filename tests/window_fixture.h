@@ -88,7 +88,7 @@ protected:
         QTest::mouseClick(window, Qt::LeftButton, {}, control->mapTo(form.get(), local));
     }
 
-    const QImage& canvas() const { return form->gamen->surface().image(); }
+    const QImage& canvas() const { return form->surface.image(); }
     QRgb canvasAt(int x, int y) const { return canvas().pixel(x, y); }
 
     // What the window shows now, as its backing store holds it after the

@@ -68,6 +68,8 @@ public:
     ControlArray<QLabel> Label3, Label4, Label5, Label6;
     QLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
+    // The canvas the tools draw on; the drawing area shows it.
+    DrawingSurface surface;
     // The drawing area and its overlay objects.
     SunkenFrame* gamenFrame = nullptr;
     DrawingArea* gamen = nullptr;

@@ -251,7 +251,7 @@ void Form1::BuildDrawingArea()
 {
     gamenFrame = new SunkenFrame(this);
     gamenFrame->setGeometry(8, 48, 838, 630);
-    gamen = new DrawingArea(gamenFrame);
+    gamen = new DrawingArea(gamenFrame, surface);
     gamen->move(SunkenFrame::kBorder, SunkenFrame::kBorder);
     gamen->setEvents(this);
 

@@ -1,7 +1,7 @@
 // The 50-pixel grid of overlay lines, shown and hidden by 方眼.
 #include "ui/form1.h"
 
-#include "drawing/grid_geometry.h"
+#include "geometry/grid_geometry.h"
 #include "ui/view/overlay_line.h"
 #include "ui/widgets/fonts.h"
 

@@ -25,7 +25,7 @@ void Form1::Load()
 void Form1::ShowInitialScreen()
 {
     CancelPress();
-    DrawingSurface& canvas = gamen->surface();
+    DrawingSurface& canvas = surface;
     canvas.penWidth = 3;
     canvas.clear();
     Shape1->setVisible(false);

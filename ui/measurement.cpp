@@ -37,7 +37,7 @@ void Form1::RefitReadouts(QFont::HintingPreference hinting)
 
 void Form1::PaintAngleSectors()
 {
-    ::PaintAngleSectors(gamen->surface(), figure, measurement);
+    ::PaintAngleSectors(surface, figure, measurement);
 }
 
 void Form1::ShowReadoutCaption(int k)

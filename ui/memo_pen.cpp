@@ -36,7 +36,7 @@ void Form1::SelectPenOption(int k)
     Shape1->setVisible(false);
     const PenOption& pen = kPenOptions[k];
     toolState.penColor = std::int16_t(pen.colour);
-    gamen->surface().penWidth = pen.penWidth;
+    surface.penWidth = pen.penWidth;
     if (pen.ringWidth != 0) {
         const QRectF ring = Shape1->box();
         Shape1->setBox(QRectF(ring.x(), ring.y(), pen.ringWidth, ring.height()));
@@ -61,7 +61,7 @@ void Form1::MemoPenPress(float, float)
 void Form1::MemoPenMove(float x, float y)
 {
     if (toolState.penIsDown == 0) return;
-    gamen->surface().drawLine(toolState.lastX, toolState.lastY, x, y, Palette16[toolState.penColor]);
+    surface.drawLine(toolState.lastX, toolState.lastY, x, y, Palette16[toolState.penColor]);
 }
 
 // Nothing is drawn at the release.

@@ -67,6 +67,6 @@ void Form1::CancelMousePress()
 // Clears memo strokes and sector trails and paints the current sectors.
 void Form1::WipeCanvas()
 {
-    gamen->surface().clear();
+    surface.clear();
     PaintAngleSectors();
 }

@@ -15,6 +15,7 @@
 #include "ui/view/overlay_focus_mark.h"
 #include "ui/view/overlay_label.h"
 #include "ui/widgets/focus_ring.h"
+#include "ui/widgets/fonts.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -39,7 +40,7 @@ QInputDialog* NameDialog(QWidget* parent)
     // The glyphs of what is typed are fetched while the pupil types, if the
     // window's faces lack them.
     QObject::connect(dialog, &QInputDialog::textValueChanged, dialog,
-                     [dialog](const QString& text) { WithGlyphsOf(text, dialog, [] {}); });
+                     [dialog](const QString& text) { WithGlyphsOf(text, GothicFont(16), dialog, [] {}); });
     return dialog;
 }
 
@@ -106,7 +107,7 @@ void Form1::PrintWithName()
             return;
         }
         // Drawn and printed with its own glyphs, whichever the pupil typed.
-        WithGlyphsOf(name, this, [this, name] {
+        WithGlyphsOf(name, GothicFont(16), this, [this, name] {
             Label7->setText(QStringLiteral("名前：") + name);
             PrintPicture(WithoutFocusMarks(*this));
         });

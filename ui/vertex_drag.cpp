@@ -37,7 +37,7 @@ void Form1::VertexDragStep(int k, float dx, float dy)
     const float vx = figure.vertexX[j], vy = figure.vertexY[j];
     Line1(j)->setStart(vx, vy);
     Line1((k + n - 2) % n)->setEnd(vx, vy);
-    if (!Check3->isChecked()) gamen->surface().clear();
+    if (!Check3->isChecked()) surface.clear();
     MeasureAngles();
     PaintAngleSectors();
     for (int i = 0; i < 3; ++i) UpdateParallelLine(i);

@@ -1,6 +1,6 @@
 // What the spooler's answers mean, for states Wine never shows: its
 // printers are always ready and its jobs leave the list at once.
-#include "ui/platform/spooler_states.h"
+#include "ui/platform/spooler_states_windows.h"
 
 #include <winspool.h>
 

@@ -1,5 +1,5 @@
-// What every print service shares: one print at a time, run aside from the
-// window's thread, its outcome handed back there.
+// What every print service shares: one print at a time, run on a worker
+// thread, its outcome handed back to the window's thread.
 #include "ui/platform/print_service.h"
 
 #include <QTimer>
@@ -14,7 +14,7 @@ struct PrintService::Running {
     std::chrono::milliseconds longestSilence{};
 };
 
-void PrintService::runAside(Work work, std::chrono::milliseconds longestSilence)
+void PrintService::runOnWorker(Work work, std::chrono::milliseconds longestSilence)
 {
     running_ = std::make_shared<Running>();
     running_->service = this;
@@ -66,15 +66,15 @@ PrintService::~PrintService()
     PrintService::cancel();
 }
 
-PrintServiceAside::PrintServiceAside(QString name, Print print, std::chrono::milliseconds longestSilence,
-                                     QObject* parent)
+WorkerPrintService::WorkerPrintService(QString name, Print print, std::chrono::milliseconds longestSilence,
+                                       QObject* parent)
     : name_(std::move(name)), print_(print), longestSilence_(longestSilence)
 {
     setParent(parent);
 }
 
-void PrintServiceAside::print(const QImage& picture)
+void WorkerPrintService::print(const QImage& picture)
 {
-    runAside([print = print_, picture](const PrintAttempt& attempt) { return print(picture, attempt); },
+    runOnWorker([print = print_, picture](const PrintAttempt& attempt) { return print(picture, attempt); },
              longestSilence_);
 }

@@ -24,9 +24,9 @@ struct PrintOutcome {
 // the platform's print service in the texts about the service itself.
 QString Explain(const PrintOutcome& outcome, const QString& service);
 
-// What a print running aside may ask, whether the window gave up on it,
+// What a print on a worker thread may ask, whether the window gave up on it,
 // and tell: that the service answered, on a service whose silence is
-// watched (runAside).
+// watched (runOnWorker).
 class PrintAttempt {
 public:
     bool cancelled() const { return cancelled_; }
@@ -86,7 +86,7 @@ signals:
 protected:
     using Work = std::function<PrintOutcome(const PrintAttempt& attempt)>;
 
-    // Runs the work on a thread of its own and emits `finished` with its
+    // Runs the work on a worker thread and emits `finished` with its
     // outcome on this object's thread, unless the print was cancelled or
     // this object is gone by then. The thread is never waited for, so
     // neither a cancel nor the end of the program waits on the service.
@@ -94,7 +94,7 @@ protected:
     // of their own, a print during which the service has not answered for
     // that long is given up (the work sees it cancelled) and told as one
     // the service did not answer.
-    void runAside(Work work, std::chrono::milliseconds longestSilence = {});
+    void runOnWorker(Work work, std::chrono::milliseconds longestSilence = {});
 
 private:
     struct Running;
@@ -103,14 +103,14 @@ private:
     std::shared_ptr<Running> running_;
 };
 
-// A service that does each print as one piece of work on a thread of its
-// own (runAside): the platforms whose services are asked by calls that
+// A service that does each print as one piece of work on a worker thread
+// (runOnWorker): the platforms whose services are asked by calls that
 // wait give it their service's name and that work.
-class PrintServiceAside final : public PrintService {
+class WorkerPrintService final : public PrintService {
 public:
     using Print = PrintOutcome (*)(const QImage& picture, const PrintAttempt& attempt);
 
-    PrintServiceAside(QString name, Print print, std::chrono::milliseconds longestSilence, QObject* parent);
+    WorkerPrintService(QString name, Print print, std::chrono::milliseconds longestSilence, QObject* parent);
     QString name() const override { return name_; }
     void print(const QImage& picture) override;
 

@@ -2,10 +2,10 @@
 // support takes the default printer even when it is paused or offline and
 // keeps the job's number to itself, so neither the job's fate can be
 // followed nor a job half handed over withdrawn; the page is drawn with
-// GDI here instead, on the worker thread of runAside. The spooler's calls
-// have no time limit of their own: runAside watches its silence.
+// GDI here instead, on the worker thread of runOnWorker. The spooler's calls
+// have no time limit of their own: runOnWorker watches its silence.
 #include "ui/platform/print_service.h"
-#include "ui/platform/spooler_states.h"
+#include "ui/platform/spooler_states_windows.h"
 
 #include <windows.h>
 #include <winspool.h>
@@ -222,6 +222,6 @@ PrintOutcome PrintOnDefault(const QImage& picture, const PrintAttempt& attempt)
 
 PrintService* PrintService::Create(QObject* parent)
 {
-    return new PrintServiceAside(QStringLiteral("印刷スプーラー"), PrintOnDefault,
+    return new WorkerPrintService(QStringLiteral("印刷スプーラー"), PrintOnDefault,
                                  std::chrono::duration_cast<std::chrono::milliseconds>(kLongestSilence), parent);
 }

@@ -1,7 +1,5 @@
 #include "ui/view/drawing_area.h"
 
-#include "drawing/palette16.h"
-#include "drawing/touching_spans.h"
 #include "ui/platform/screen_reader_news.h"
 #include "ui/view/direct_paint.h"
 #include "ui/view/overlay_label.h"
@@ -22,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -62,8 +59,8 @@ bool ParseSource(const QMimeData* mime, const QByteArray& key, QString& name, in
 
 }  // namespace
 
-DrawingArea::DrawingArea(QWidget* parent)
-    : QWidget(parent)
+DrawingArea::DrawingArea(QWidget* parent, DrawingSurface& surface)
+    : QWidget(parent), surface_(surface)
 {
     setFixedSize(DrawingSurface::kWidth, DrawingSurface::kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -86,7 +83,7 @@ void DrawingArea::endPress()
 // when the release never came.
 void DrawingArea::pressLost()
 {
-    if (pressOwner_ == PressOwner::Area) gatherChanges([&] { events_->GamenPressLost(); });
+    if (pressOwner_ == PressOwner::Area) batchChanges([&] { events_->GamenPressLost(); });
     endPress();
 }
 
@@ -117,39 +114,38 @@ void DrawingArea::tellDescription()
 }
 
 // Every change of the surface reaches the screen by this one road. While
-// the area hands on one of its own events the changes gather first: a drag
-// step changes the surface in a few dozen small boxes, each of which would
-// cost the toolkit a region union; gathered, they are a few.
+// the area hands on one of its own events the changes are batched first: a
+// drag step changes the surface in a few dozen small boxes, each of which
+// would cost the toolkit a region union; batched, they are a few.
 void DrawingArea::surfaceChanged(const QRect& changed)
 {
-    if (handingOn_ > 0) {
-        gathered_.add(changed);
+    if (batchDepth_ > 0) {
+        batched_.add(changed);
         return;
     }
-    staleBackground_.add(changed);
+    shown_.markStale(changed);
     update(changed);
 }
 
 template <class HandOn>
-void DrawingArea::gatherChanges(HandOn handOn)
+void DrawingArea::batchChanges(HandOn handOn)
 {
-    ++handingOn_;
+    ++batchDepth_;
     handOn();
-    if (--handingOn_ > 0) return;
-    showChanges(gathered_.take());
+    if (--batchDepth_ > 0) return;
+    flushChanges(batched_.take());
 }
 
-// The gathered boxes go into the background at once, and only the pixels
-// that differ from what it held are repainted: a drag step clears the
-// sectors and paints them again, mostly as they were.
-void DrawingArea::showChanges(const std::vector<QRect>& boxes)
+// The batch goes into the shown copy at once, and only the pixels that
+// differ from what it showed are repainted.
+void DrawingArea::flushChanges(const std::vector<QRect>& boxes)
 {
-    if (background_.size() != surface_.image().size()) {
+    if (!shown_.fits(surface_.image())) {
         for (const QRect& box : boxes) surfaceChanged(box);
         return;
     }
     RectList differ;
-    for (const QRect& box : boxes) refreshBackground(box & rect(), &differ);
+    shown_.refreshBatch(surface_.image(), boxes, bakedLines(), differ);
     for (const QRect& box : differ.take()) update(box);
 }
 
@@ -171,119 +167,33 @@ void DrawingArea::bakeIntoBackground(const OverlayLine* line)
 {
     stack_.erase(std::find(stack_.begin(), stack_.end(), line));
     baked_.push_back(line);
-    staleBackground_.add(rect());
+    shown_.markStale(rect());
 }
 
 void DrawingArea::repaintObject(const OverlayObject& object, const QRegion& footprint)
 {
     if (std::find(baked_.begin(), baked_.end(), &object) != baked_.end())
-        staleBackground_.add(footprint.boundingRect() & rect());
+        shown_.markStale(footprint.boundingRect() & rect());
     update(footprint);
 }
 
-void DrawingArea::refreshStaleBackground()
+// Each baked line is a row or a column of pixels, both ends included.
+std::span<const BakedLine> DrawingArea::bakedLines()
 {
-    if (background_.size() != surface_.image().size()) {
-        background_ = surface_.image().copy();
-        staleBackground_.add(rect());
-    }
-    for (const QRect& stale : staleBackground_.take()) refreshBackground(stale & rect(), nullptr);
-}
-
-// Copies the surface into the background within `box` and draws the baked
-// lines there: a row or a column of pixels each, both ends included. Adds
-// the boxes of pixels that differ from what the background held to
-// `differ`, when given.
-void DrawingArea::refreshBackground(const QRect& box, RectList* differ)
-{
-    if (box.isEmpty()) return;
-    bakedInBox_.clear();
+    bakedNow_.clear();
     for (const OverlayLine* line : baked_) {
         if (!line->isVisible()) continue;
-        const QRect pixels = QRect(QPoint(int(std::floor(std::min(line->x1(), line->x2()))),
-                                          int(std::floor(std::min(line->y1(), line->y2())))),
-                                   QPoint(int(std::floor(std::max(line->x1(), line->x2()))),
-                                          int(std::floor(std::max(line->y1(), line->y2()))))) & box;
-        if (!pixels.isEmpty()) bakedInBox_.push_back({pixels.translated(-box.left(), 0), backgroundIndex(line->colour())});
+        const QRect pixels(QPoint(int(std::floor(std::min(line->x1(), line->x2()))),
+                                  int(std::floor(std::min(line->y1(), line->y2())))),
+                           QPoint(int(std::floor(std::max(line->x1(), line->x2()))),
+                                  int(std::floor(std::max(line->y1(), line->y2())))));
+        bakedNow_.push_back({pixels, line->colour()});
     }
-    // The background's table begins with the surface's, so the surface's
-    // indices are copied as they are.
-    const QImage& canvas = surface_.image();
-    const int width = box.width();
-    row_.resize(std::size_t(width));
-    std::uint8_t* const row = row_.data();
-    TouchingSpans changed;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        std::copy_n(canvas.constScanLine(y) + box.left(), width, row);
-        for (const Baked& line : bakedInBox_)
-            if (y >= line.pixels.top() && y <= line.pixels.bottom())
-                std::fill_n(row + line.pixels.left(), line.pixels.width(), line.colour);
-        std::uint8_t* const shown = background_.scanLine(y) + box.left();
-        if (!differ) {
-            std::copy_n(row, width, shown);
-            continue;
-        }
-        if (std::memcmp(row, shown, std::size_t(width)) == 0) continue;
-        int first = 0;
-        while (row[first] == shown[first]) ++first;
-        int last = width - 1;
-        while (row[last] == shown[last]) --last;
-        std::copy(row + first, row + last + 1, shown + first);
-        const int x0 = box.left() + first, x1 = box.left() + last;
-        if (!changed.isEmpty() && !changed.touches(y, x0, x1)) {
-            differ->add(changed.box());
-            changed.restart(y, x0, x1);
-        } else {
-            changed.add(y, x0, x1);
-        }
-    }
-    if (differ && !changed.isEmpty()) differ->add(changed.box());
+    return bakedNow_;
 }
 
-std::uint8_t DrawingArea::backgroundIndex(QRgb colour)
-{
-    QList<QRgb> table = background_.colorTable();
-    if (const qsizetype found = table.indexOf(colour); found >= 0) return std::uint8_t(found);
-    if (table.size() == 256) return PaletteIndex(colour);
-    table.append(colour);
-    background_.setColorTable(table);
-    return std::uint8_t(table.size() - 1);
-}
-
-namespace {
-
-// Turns `height` rows of `width` indices into their colours.
-void TurnIntoColours(const std::uint8_t* from, qsizetype fromStride, int width, int height, const QRgb* colours, QRgb* to,
-                     qsizetype toStride)
-{
-    // The rows lie apart in the background and are seldom in the cache:
-    // asked for all at once, they arrive together.
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* const row = from + y * fromStride;
-        for (int x = 0; x < width; x += 64) __builtin_prefetch(row + x);
-        __builtin_prefetch(row + width - 1);
-    }
-    for (int y = 0; y < height; ++y, from += fromStride, to += toStride) {
-        int x = 0;
-        // Most of the area is white, or one colour for many pixels: eight
-        // equal indices become eight equal pixels at once.
-        for (; x + 8 <= width; x += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, from + x, sizeof eight);
-            if (eight == (eight & 0xFF) * 0x0101010101010101) {
-                std::fill_n(to + x, 8, colours[eight & 0xFF]);
-                continue;
-            }
-            for (int k = x; k < x + 8; ++k) to[k] = colours[from[k]];
-        }
-        for (; x < width; ++x) to[x] = colours[from[x]];
-    }
-}
-
-}  // namespace
-
-// Where the painter writes pixel for pixel into a 32-bit image, the
-// background's colours go straight into it within `rect`: a drag step's
+// Where the painter writes pixel for pixel into a 32-bit image, the shown
+// copy's colours go straight into it within `rect`: a drag step's
 // repaint then moves its pixels once. Otherwise they go, a band of rows at
 // a time, into `paintRows_` and are drawn from there: each band with a
 // margin of one pixel around it, as at a device pixel ratio such as 1.5 a
@@ -293,18 +203,15 @@ void TurnIntoColours(const std::uint8_t* from, qsizetype fromStride, int width, 
 // copy.
 void DrawingArea::paintBackground(QPainter& painter, const DirectTarget& target, const QRect& rect)
 {
-    const QRect area = rect & background_.rect();
+    const QImage& shown = shown_.image();
+    const QRect area = rect & shown.rect();
     if (area.isEmpty()) return;
-    const QList<QRgb> table = background_.colorTable();
-    const QRgb* const colours = table.constData();
-    const qsizetype stride = background_.bytesPerLine();
     if (QImage* const image = target.image) {
         const QRect onTarget = area.translated(target.offset) & image->rect();
         if (onTarget.isEmpty()) return;
-        const QRect part = onTarget.translated(-target.offset);
-        TurnIntoColours(background_.constScanLine(part.top()) + part.left(), stride, part.width(), part.height(), colours,
-                        reinterpret_cast<QRgb*>(image->scanLine(onTarget.top())) + onTarget.left(),
-                        image->bytesPerLine() / qsizetype(sizeof(QRgb)));
+        shown_.toRgb(onTarget.translated(-target.offset),
+                     reinterpret_cast<QRgb*>(image->scanLine(onTarget.top())) + onTarget.left(),
+                     image->bytesPerLine() / qsizetype(sizeof(QRgb)));
         return;
     }
     if (paintAtDevicePixels(painter, area)) return;
@@ -313,10 +220,9 @@ void DrawingArea::paintBackground(QPainter& painter, const DirectTarget& target,
     const int bandRows = std::max(1, int(kBandPixels / std::size_t(area.width() + 2)) - 2);
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() - top + 1));
-        const QRect source = band.adjusted(-1, -1, 1, 1) & background_.rect();
+        const QRect source = band.adjusted(-1, -1, 1, 1) & shown.rect();
         const int width = source.width();
-        TurnIntoColours(background_.constScanLine(source.top()) + source.left(), stride, width, source.height(), colours,
-                        paintRows_.data(), width);
+        shown_.toRgb(source, paintRows_.data(), width);
         const QImage rows(reinterpret_cast<const uchar*>(paintRows_.data()), width, source.height(),
                           qsizetype(width) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
         painter.setClipRect(band);
@@ -347,22 +253,19 @@ bool DrawingArea::paintAtDevicePixels(QPainter& painter, const QRect& area)
     auto holding = [ratio](int pixel, double offset, int first, int last) {
         return std::clamp(int(std::floor((pixel + 0.5 - offset) / ratio - 1e-6)), first, last);
     };
+    const QImage& shown = shown_.image();
     std::vector<int> columns(std::size_t(right - left));
-    for (int x = left; x < right; ++x) columns[std::size_t(x - left)] = holding(x, dx, 0, background_.width() - 1);
-    const QList<QRgb> table = background_.colorTable();
-    const QRgb* const colours = table.constData();
+    for (int x = left; x < right; ++x) columns[std::size_t(x - left)] = holding(x, dx, 0, shown.width() - 1);
     constexpr int kBandRows = 32;
     const int width = right - left;
     paintRows_.resize(std::size_t(width) * kBandRows);
+    int rowsOf[kBandRows];
     painter.save();
     painter.setWorldTransform(device.inverted(), true);
     for (int bandTop = top; bandTop < bottom; bandTop += kBandRows) {
         const int rows = std::min(kBandRows, bottom - bandTop);
-        for (int y = 0; y < rows; ++y) {
-            const std::uint8_t* from = background_.constScanLine(holding(bandTop + y, dy, 0, background_.height() - 1));
-            QRgb* to = paintRows_.data() + std::size_t(y) * std::size_t(width);
-            for (int x = 0; x < width; ++x) to[x] = colours[from[columns[std::size_t(x)]]];
-        }
+        for (int y = 0; y < rows; ++y) rowsOf[y] = holding(bandTop + y, dy, 0, shown.height() - 1);
+        shown_.toRgbSampled(std::span(rowsOf, std::size_t(rows)), columns, paintRows_.data());
         const QImage band(reinterpret_cast<const uchar*>(paintRows_.data()), width, rows,
                           qsizetype(width) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
         painter.setClipRect(QRect(left, bandTop, width, rows));
@@ -392,7 +295,7 @@ QPointF InPixels(QPointF position)
 
 void DrawingArea::paintEvent(QPaintEvent* event)
 {
-    refreshStaleBackground();
+    shown_.refreshStale(surface_.image(), bakedLines());
     QPainter painter(this);
     // On a screen of more device pixels than logical ones the canvas is
     // scaled up pixel for pixel, never smoothed.
@@ -445,7 +348,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
         grabMouse();
     }
     if (pressOwner_ != PressOwner::Area) return;
-    gatherChanges([&] {
+    batchChanges([&] {
         events_->GamenMouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
     });
 }
@@ -462,7 +365,7 @@ void DrawingArea::mouseMoveEvent(QMouseEvent* event)
         unsetCursor();
     }
     if (pressOwner_ == PressOwner::Label) return;
-    gatherChanges([&] {
+    batchChanges([&] {
         events_->GamenMouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
     });
 }
@@ -473,7 +376,7 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton) endPress();
     if (owner != PressOwner::Area) return;
     const QPointF p = InPixels(event->position());
-    gatherChanges([&] {
+    batchChanges([&] {
         events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
     });
 }
@@ -481,7 +384,7 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
 void DrawingArea::keyPressEvent(QKeyEvent* event)
 {
     bool meant = false;
-    gatherChanges([&] { meant = events_->GamenKeyDown(event->key(), ShiftState(event->modifiers())); });
+    batchChanges([&] { meant = events_->GamenKeyDown(event->key(), ShiftState(event->modifiers())); });
     if (!meant) QWidget::keyPressEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "drawing/drawing_surface.h"
 #include "drawing/rect_list.h"
+#include "drawing/shown_canvas.h"
 #include "ui/view/overlay_object.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class OverlayLabel;
@@ -45,7 +47,7 @@ public:
 };
 
 // The drawing area `gamen` (its inner 834 x 626 pixels): shows the drawing
-// surface and above it the overlay objects, bottom to top in the order of
+// surface, which the window owns, and above it the overlay objects, bottom to top in the order of
 // `stack_`. Both repaint themselves where they change: the surface reports
 // every changed box to the area, and every object its old and new
 // footprint. Lines and the ring take no mouse events; a press on a label
@@ -58,10 +60,9 @@ class DrawingArea : public QWidget {
 public:
     static constexpr const char* kDragFormat = "application/x-orvane-control";
 
-    explicit DrawingArea(QWidget* parent);
+    // The surface must outlive the area's painting.
+    DrawingArea(QWidget* parent, DrawingSurface& surface);
 
-    DrawingSurface& surface() { return surface_; }
-    const DrawingSurface& surface() const { return surface_; }
     void setEvents(DrawingAreaEvents* events) { events_ = events; }
 
     // The area owns its overlay objects, kept bottom to top. Objects are
@@ -82,7 +83,7 @@ public:
     }
 
     // The grid lies directly on the surface, below every other object, so
-    // the area keeps the two as one background image and draws the grid
+    // the area shows the two as one image (ShownCanvas) and draws the grid
     // lines only where that image changes: a baked line leaves the stack.
     // Only 1-pixel horizontal or vertical lines can be baked, and they must
     // lie below the rest.
@@ -137,15 +138,12 @@ private:
 
     void surfaceChanged(const QRect& changed);
     // Runs a handler of the area's events with the surface's changes
-    // gathered, and repaints them when it returns.
+    // batched, and flushes them when it returns.
     template <class HandOn>
-    void gatherChanges(HandOn handOn);
-    void showChanges(const std::vector<QRect>& boxes);
-    void refreshStaleBackground();
-    void refreshBackground(const QRect& box, RectList* differ);
-    // The index of `colour` in the background's colour table, added to it
-    // when a baked line brings a colour that the surface never holds.
-    std::uint8_t backgroundIndex(QRgb colour);
+    void batchChanges(HandOn handOn);
+    void flushChanges(const std::vector<QRect>& boxes);
+    // The baked lines as they are now, the hidden ones left out.
+    std::span<const BakedLine> bakedLines();
     bool paintAtDevicePixels(QPainter& painter, const QRect& area);
     void paintBackground(QPainter& painter, const DirectTarget& target, const QRect& rect);
     void pressLost();
@@ -153,22 +151,15 @@ private:
     bool touchEvent(QTouchEvent* touch);
     void tellDescription();
 
-    DrawingSurface surface_;
-    // What the area shows below its objects: the surface's indices with the
-    // baked lines drawn in, one byte a pixel as the surface is, in a colour
-    // table that begins with the surface's own. Only what is painted is
-    // turned into 32-bit pixels: straight into the image the painter writes
-    // to where it can be, else a band of rows at a time in `paintRows_`.
-    QImage background_;
+    DrawingSurface& surface_;
+    // What the area shows below its objects. Only what is painted is turned
+    // into 32-bit pixels: straight into the image the painter writes to
+    // where it can be, else a band of rows at a time in `paintRows_`.
+    ShownCanvas shown_;
     std::vector<QRgb> paintRows_;
-    RectList staleBackground_;
-    RectList gathered_;
-    // Scratch of refreshBackground(): the visible baked lines in the box,
-    // and one row of it.
-    struct Baked { QRect pixels; std::uint8_t colour; };
-    std::vector<Baked> bakedInBox_;
-    std::vector<std::uint8_t> row_;
-    int handingOn_ = 0;
+    RectList batched_;
+    std::vector<BakedLine> bakedNow_;
+    int batchDepth_ = 0;  // handlers running inside batchChanges()
     std::vector<const OverlayLine*> baked_;
     std::vector<std::unique_ptr<OverlayObject>> objects_;
     std::vector<OverlayObject*> stack_;

@@ -1,14 +1,15 @@
 #include "ui/view/overlay_line.h"
 
 #include "drawing/drawing_surface.h"
+#include "drawing/wide_line.h"
 #include "geometry/clip.h"
 #include "ui/view/direct_paint.h"
-#include "ui/view/round_line.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,10 +24,12 @@ constexpr int kFootprintBand = 32;
 
 bool VisiblePart(const OverlayLine& line, double& x1, double& y1, double& x2, double& y2)
 {
-    x1 = line.x1(); y1 = line.y1(); x2 = line.x2(); y2 = line.y2();
-    if (!std::isfinite(x1 + y1 + x2 + y2)) return false;
-    return ClipSegmentToBox(x1, y1, x2, y2, -kMargin, -kMargin,
-                            DrawingSurface::kWidth + kMargin, DrawingSurface::kHeight + kMargin);
+    if (!std::isfinite(double(line.x1()) + line.y1() + line.x2() + line.y2())) return false;
+    const std::optional<ClippedSegment> part = ClipSegmentToBox(
+        line.segment(), {-kMargin, -kMargin, DrawingSurface::kWidth + kMargin, DrawingSurface::kHeight + kMargin});
+    if (!part) return false;
+    x1 = part->x1; y1 = part->y1; x2 = part->x2; y2 = part->y2;
+    return true;
 }
 
 }  // namespace
@@ -70,7 +73,7 @@ void OverlayLine::paint(QPainter& painter) const
 {
     double x1, y1, x2, y2;
     if (!VisiblePart(*this, x1, y1, x2, y2) || (x1 == x2 && y1 == y2)) return;
-    const RoundLine line(x1, y1, x2, y2, width_);
+    const WideLine line(x1, y1, x2, y2, width_);
     const DirectTarget target = width_ >= 2 && qAlpha(colour_) == 255 ? DirectTargetOf(painter) : DirectTarget();
     if (target.image) {
         uchar* const bits = target.image->bits();

@@ -1,5 +1,7 @@
 #include "ui/widgets/fonts.h"
 
+#include "ui/widgets/face_names.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QResource>
@@ -69,7 +71,7 @@ const Families& FamiliesHere()
     static const Families families = [] {
         RegisterBuiltInFonts();
         const QStringList here = QFontDatabase::families();
-        const QString gothic = QStringLiteral("Orvane Window Gothic");
+        const QString gothic = QString::fromLatin1(kWindowGothicFace);
         const QStringList windows = JapaneseWindowsFaces();
         return Families{
             PresentOf(QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), gothic,
@@ -77,7 +79,7 @@ const Families& FamiliesHere()
                           windows,
                       here),
             PresentOf(QStringList{QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("MS PMincho"),
-                                  QStringLiteral("Orvane Letters"), QStringLiteral("IPAPMincho"),
+                                  QString::fromLatin1(kLettersFace), QStringLiteral("IPAPMincho"),
                                   QStringLiteral("IPAMincho")} +
                           windows,
                       here),

@@ -1,4 +1,4 @@
-#include "ui/platform/spooler_states.h"
+#include "ui/platform/spooler_states_windows.h"
 
 #include <winspool.h>
 

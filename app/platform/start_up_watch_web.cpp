@@ -1,4 +1,4 @@
-#include "app/start_up_platform.h"
+#include "app/platform/start_up_watch.h"
 
 // The toolkit itself says what goes wrong, and stderr is where the terminal
 // or the launcher keeps what the program says.

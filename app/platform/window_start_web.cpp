@@ -3,8 +3,9 @@
 // program a canvas of the window's size, which the window fills, and keeps
 // a note on it until the module's orvaneShown is called. Qt draws the title
 // bars of the dialogs there, with the program's icon.
-#include "app/platform_start.h"
+#include "app/platform/window_start.h"
 #include "ui/form1.h"
+#include "ui/widgets/face_names.h"
 #include "ui/widgets/fonts.h"
 
 #include <QApplication>
@@ -22,9 +23,6 @@
 #include <string>
 
 namespace {
-
-// The page's cut of IPAPMincho, renamed as its licence asks.
-const char* const kLetterFamily = "Orvane Letters";
 
 QByteArray BytesOf(const emscripten::val& buffer)
 {
@@ -85,11 +83,11 @@ void PrepareFonts()
     if (fonts.isUndefined()) return;
     const int count = fonts["length"].as<int>();
     for (int i = 0; i < count; ++i) QFontDatabase::addApplicationFontFromData(BytesOf(fonts[i]));
-    QFont::insertSubstitution(QStringLiteral("IPAPMincho"), QString::fromLatin1(kLetterFamily));
+    QFont::insertSubstitution(QStringLiteral("IPAPMincho"), QString::fromLatin1(kLettersFace));
     // The page brings the cut of IPAPGothic that holds the window's own
     // texts; behind it the full face, once a name needs it and the page has
-    // fetched it (ui/platform/text_glyphs_browser.cpp), as on the desktop.
-    QFont::insertSubstitution(QStringLiteral("Orvane Window Gothic"), QStringLiteral("IPAPGothic"));
+    // fetched it (ui/platform/text_glyphs_web.cpp), as on the desktop.
+    QFont::insertSubstitution(QString::fromLatin1(kWindowGothicFace), QStringLiteral("IPAPGothic"));
     // Without fontconfig Qt hints no glyph in the page, and small text such
     // as the name blurs; Debian's desktop hints them vertically.
     QFont font = PageDialogFont();

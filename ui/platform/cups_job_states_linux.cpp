@@ -1,4 +1,4 @@
-#include "ui/platform/cups_job_states.h"
+#include "ui/platform/cups_job_states_linux.h"
 
 #include <cups/ipp.h>
 

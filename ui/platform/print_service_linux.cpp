@@ -8,7 +8,7 @@
 // libraries of its own (TLS, Kerberos, service discovery), megabytes of
 // memory and a slower start for every lesson, and most lessons never print.
 #include "ui/platform/print_service.h"
-#include "ui/platform/cups_job_states.h"
+#include "ui/platform/cups_job_states_linux.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -500,5 +500,5 @@ PrintOutcome PrintOnCups(const QImage& picture, const PrintAttempt& attempt)
 PrintService* PrintService::Create(QObject* parent)
 {
     // Every wait is bounded here already, request by request.
-    return new PrintServiceAside(QStringLiteral("CUPS"), PrintOnCups, {}, parent);
+    return new WorkerPrintService(QStringLiteral("CUPS"), PrintOnCups, {}, parent);
 }

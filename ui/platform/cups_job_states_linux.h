@@ -1,8 +1,8 @@
 #pragma once
 
 // What CUPS shows of a job handed over, in the causes the pupil is told
-// (print_service_cups.cpp asks, this judges), as spooler_states.h does for
-// the Windows spooler.
+// (print_service_linux.cpp asks, this judges), as spooler_states_windows.h
+// does for the Windows spooler.
 #include "ui/platform/print_problem.h"
 
 #include <QByteArrayList>

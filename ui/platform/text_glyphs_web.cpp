@@ -4,14 +4,14 @@
 // orvaneFetchFullFace, and the page hands it over as an ArrayBuffer (null
 // if it could not be had) through orvaneFullFaceArrived. The face joins
 // the font database under its own name, which the page's start made the
-// cut's first fallback (platform_start_web.cpp), so that a glyph the cut
+// cut's first fallback (window_start_web.cpp), so that a glyph the cut
 // lacks is drawn from it, as on the desktop.
 #include "ui/platform/text_glyphs.h"
-#include "ui/widgets/fonts.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
+#include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPointer>
@@ -36,9 +36,9 @@ struct Waiting {
 FullFace fullFace = FullFace::Absent;
 std::vector<Waiting> waiting;
 
-bool LacksGlyphs(const QString& text)
+bool LacksGlyphs(const QString& text, const QFont& font)
 {
-    const QFontMetrics metrics(GothicFont(16));
+    const QFontMetrics metrics(font);
     const QList<uint> characters = text.toUcs4();
     return std::any_of(characters.cbegin(), characters.cend(), [&](uint c) {
         return !QChar::isSpace(c) && QChar::isPrint(c) && !metrics.inFontUcs4(c);
@@ -78,9 +78,9 @@ EMSCRIPTEN_BINDINGS(orvane_text_glyphs)
     emscripten::function("orvaneFullFaceArrived", &FullFaceArrived);
 }
 
-void WithGlyphsOf(const QString& text, QObject* context, std::function<void()> ready)
+void WithGlyphsOf(const QString& text, const QFont& font, QObject* context, std::function<void()> ready)
 {
-    if (fullFace == FullFace::Present || !LacksGlyphs(text)) {
+    if (fullFace == FullFace::Present || !LacksGlyphs(text, font)) {
         ready();
         return;
     }

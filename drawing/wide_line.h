@@ -2,13 +2,17 @@
 
 #include <utility>
 
-// The pixels a straight line of some width with round ends covers: those
-// whose centre lies within half the width of the segment, both ends
-// included. Coordinates in pixels, y down; pixel (x, y) has its centre at
-// (x + 0.5, y + 0.5).
-class RoundLine {
+// A line of width w: the pixels a straight line of that width with round
+// ends covers, those whose centre lies within w / 2 of the segment, both
+// ends included. Coordinates in pixels, y down; pixel (x, y) has its centre
+// at (x + centre, y + centre): 0.5 where a pixel is the square below right
+// of its index (the overlays), 0 where the index names the pixel's centre
+// (the canvas, which for an even width takes -0.5 instead, so that the line
+// runs along the corner below right of its end pixels and its edges, as
+// those of an odd width, fall between pixel centres).
+class WideLine {
 public:
-    RoundLine(double x1, double y1, double x2, double y2, double width);
+    WideLine(double x1, double y1, double x2, double y2, double width, double centre = 0.5);
 
     // The rows and columns the line covers.
     int top() const { return top_; }
@@ -29,7 +33,7 @@ private:
         double yFrom, yTo;
     };
     static Sides SidesOf(double kx, double ky, double startX, double startY, double low, double high);
-    double x1_, y1_, x2_, y2_, radius_;
+    double x1_, y1_, x2_, y2_, radius_, centre_;
     bool band_;
     Sides along_{}, across_{};
     int top_, bottom_, left_, right_;

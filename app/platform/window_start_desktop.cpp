@@ -1,4 +1,4 @@
-#include "app/platform_start.h"
+#include "app/platform/window_start.h"
 
 #include "ui/form1.h"
 

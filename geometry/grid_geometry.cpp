@@ -1,4 +1,4 @@
-#include "drawing/grid_geometry.h"
+#include "geometry/grid_geometry.h"
 
 Segment HorizontalGridLine(int i)
 {

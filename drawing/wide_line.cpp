@@ -1,11 +1,11 @@
-#include "ui/view/round_line.h"
+#include "drawing/wide_line.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 // The two sides k . (p - start) = low and = high of a pair, k a unit vector.
-RoundLine::Sides RoundLine::SidesOf(double kx, double ky, double startX, double startY, double low, double high)
+WideLine::Sides WideLine::SidesOf(double kx, double ky, double startX, double startY, double low, double high)
 {
     Sides sides{};
     sides.acrossRows = kx != 0;
@@ -23,8 +23,8 @@ RoundLine::Sides RoundLine::SidesOf(double kx, double ky, double startX, double 
     return sides;
 }
 
-RoundLine::RoundLine(double x1, double y1, double x2, double y2, double width)
-    : x1_(x1), y1_(y1), x2_(x2), y2_(y2), radius_(width / 2)
+WideLine::WideLine(double x1, double y1, double x2, double y2, double width, double centre)
+    : x1_(x1), y1_(y1), x2_(x2), y2_(y2), radius_(width / 2), centre_(centre)
 {
     const double length = std::hypot(x2 - x1, y2 - y1);
     band_ = length > 0;
@@ -33,17 +33,17 @@ RoundLine::RoundLine(double x1, double y1, double x2, double y2, double width)
         along_ = SidesOf(ux, uy, x1, y1, 0, length);
         across_ = SidesOf(-uy, ux, x1, y1, -radius_, radius_);
     }
-    top_ = int(std::ceil(std::min(y1, y2) - radius_ - 0.5));
-    bottom_ = int(std::floor(std::max(y1, y2) + radius_ - 0.5));
-    left_ = int(std::ceil(std::min(x1, x2) - radius_ - 0.5));
-    right_ = int(std::floor(std::max(x1, x2) + radius_ - 0.5));
+    top_ = int(std::ceil(std::min(y1, y2) - radius_ - centre));
+    bottom_ = int(std::floor(std::max(y1, y2) + radius_ - centre));
+    left_ = int(std::ceil(std::min(x1, x2) - radius_ - centre));
+    right_ = int(std::floor(std::max(x1, x2) + radius_ - centre));
 }
 
 // Across one row the covered part is an interval, as the shape is convex:
 // the union of what the two end discs and the band between them cover.
-std::pair<int, int> RoundLine::row(int y) const
+std::pair<int, int> WideLine::row(int y) const
 {
-    const double cy = y + 0.5;
+    const double cy = y + centre_;
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     if (band_) {
         double from = -std::numeric_limits<double>::infinity(), to = -from;
@@ -69,5 +69,5 @@ std::pair<int, int> RoundLine::row(int y) const
         hi = std::max(hi, ex + s);
     }
     if (lo > hi) return {1, 0};
-    return {int(std::ceil(lo - 0.5)), int(std::floor(hi - 0.5))};
+    return {int(std::ceil(lo - centre_)), int(std::floor(hi - centre_))};
 }

@@ -1,4 +1,4 @@
-#include "app/start_up_platform.h"
+#include "app/platform/start_up_watch.h"
 
 #include <csignal>
 #include <cstddef>
