@@ -51,7 +51,12 @@ void DrawingSurface::paint(std::uint8_t colour, Draw draw, Gathering gathering)
         if (first > x1) return;
         int last = x1;
         while (row[last] == colour) --last;
-        std::fill(row + first, row + last + 1, colour);
+        // Most spans of a thin line or a circle are one pixel, for which a
+        // call to fill memory costs many times the store.
+        if (first == last)
+            row[first] = colour;
+        else
+            std::fill(row + first, row + last + 1, colour);
         if (gathering == Gathering::ByTouch && !changed.isEmpty() && !changed.touches(y, first, last)) {
             record();
             changed.restart(y, first, last);

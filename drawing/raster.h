@@ -95,19 +95,35 @@ void RasterCircle(long long cx, long long cy, long long r, int width, const QRec
             sink(int(y), int(x), int(x));
     };
     if (width <= 1) {
-        long long x = r, y = 0, err = 1 - r;
+        // The octants near the top and the bottom step along rows: the
+        // pixels that share a row there go to the sink as one span, the
+        // same pixels as one by one.
+        auto span = [&](long long y, long long x0, long long x1) {
+            x0 = std::max<long long>(x0, clip.left());
+            x1 = std::min<long long>(x1, clip.right());
+            if (y >= clip.top() && y <= clip.bottom() && x0 <= x1) sink(int(y), int(x0), int(x1));
+        };
+        long long x = r, y = 0, err = 1 - r, runStart = 0;
         while (x >= y) {
-            // The eight mirror images in one loop, so that the sink is
-            // called from one place and can be inlined there.
-            const long long points[8][2] = {{cx + x, cy + y}, {cx - x, cy + y}, {cx + x, cy - y}, {cx - x, cy - y},
-                                            {cx + y, cy + x}, {cx - y, cy + x}, {cx + y, cy - x}, {cx - y, cy - x}};
+            // The four mirror images of the octants that step down columns,
+            // in one loop, so that the sink is called from one place.
+            const long long points[4][2] = {{cx + x, cy + y}, {cx - x, cy + y}, {cx + x, cy - y}, {cx - x, cy - y}};
             for (const auto& p : points) plot(p[0], p[1]);
+            const long long rowX = x, runEnd = y;
             ++y;
             if (err < 0) {
                 err += 2 * y + 1;
             } else {
                 --x;
                 err += 2 * (y - x) + 1;
+            }
+            // The row cy -+ rowX ends its run where x steps or the octant ends.
+            if (x != rowX || x < y) {
+                for (const long long row : {cy + rowX, cy - rowX}) {
+                    span(row, cx + runStart, cx + runEnd);
+                    span(row, cx - runEnd, cx - runStart);
+                }
+                runStart = y;
             }
         }
         return;

@@ -136,6 +136,44 @@ TEST_P(PenWidth, WhiteDrawnOverBlackWithTheSameArgumentsLeavesNoBlack)
     EXPECT_TRUE(AllWhite(s.image()));
 }
 
+// A thin circle is the midpoint circle: from (r, 0) a step up each time,
+// and a step in where the error says so, in all eight octants; of its
+// pixels those on the surface, for circles whole and cut by every edge.
+TEST_F(Surface, AThinCircleIsTheMidpointCircle)
+{
+    struct Case { int cx, cy, r; };
+    std::vector<Case> cases;
+    for (int r = 0; r <= 45; ++r) cases.push_back({417, 313, r});
+    for (const Case c : {Case{0, 0, 30}, Case{833, 625, 40}, Case{-20, 300, 30}, Case{850, 10, 40}, Case{400, -39, 40},
+                         Case{3, 624, 41}, Case{417, 313, 300}})
+        cases.push_back(c);
+    for (const Case& c : cases) {
+        DrawingSurface surface;
+        surface.penWidth = 1;
+        surface.drawCircle(float(c.cx), float(c.cy), float(c.r), kBlackRgb);
+        QImage expected(surface.image().size(), QImage::Format_RGB32);
+        expected.fill(kWhiteRgb);
+        for (int x = c.r, y = 0, err = 1 - c.r; x >= y;) {
+            for (const auto [px, py] : {std::pair{x, y}, {y, x}})
+                for (const int sx : {1, -1})
+                    for (const int sy : {1, -1})
+                        if (expected.rect().contains(c.cx + sx * px, c.cy + sy * py))
+                            expected.setPixel(c.cx + sx * px, c.cy + sy * py, kBlackRgb);
+            ++y;
+            if (err < 0) {
+                err += 2 * y + 1;
+            } else {
+                --x;
+                err += 2 * (y - x) + 1;
+            }
+        }
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                ASSERT_EQ(surface.image().pixel(x, y), expected.pixel(x, y))
+                    << "circle (" << c.cx << ", " << c.cy << ") r " << c.r << " at " << x << ", " << y;
+    }
+}
+
 TEST_F(Surface, ClearReturnsToWhite)
 {
     s.penWidth = 25;

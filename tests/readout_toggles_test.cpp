@@ -26,33 +26,50 @@ TEST_F(Readouts, AngleAndTotalAreShownIndependently)
 // The value boxes overlap the one below by 8 pixels; every digit shows
 // whole in what stays in view: the window shows each readout's ink as the
 // readout shows it painted alone.
+void ExpectEveryDigitWhole(const Form1& form, const QImage& window, const char* when)
+{
+    for (int k : {0, 1, 2, 8}) {
+        QLabel* readout = form.Label5(k);
+        const QImage alone = readout->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = readout->palette().color(QPalette::Window).rgb();
+        int ink = 0, hidden = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                if (alone.pixel(x, y) == background) continue;
+                ++ink;
+                hidden += window.pixel(readout->pos() + QPoint(x, y)) != alone.pixel(x, y);
+            }
+        EXPECT_GT(ink, 200) << when << ", readout " << k;
+        EXPECT_EQ(hidden, 0) << when << ": readout " << k << " \"" << readout->text().toStdString() << "\"";
+    }
+}
+
 TEST_F(Readouts, EveryDigitShowsWhole)
 {
     click(f().Check2(0));
     click(f().Check2(1));
-    auto expectWhole = [&](const char* when) {
-        const QImage window = shown();
-        for (int k : {0, 1, 2, 8}) {
-            QLabel* readout = f().Label5(k);
-            const QImage alone = readout->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const QRgb background = readout->palette().color(QPalette::Window).rgb();
-            int ink = 0, hidden = 0;
-            for (int y = 0; y < alone.height(); ++y)
-                for (int x = 0; x < alone.width(); ++x) {
-                    if (alone.pixel(x, y) == background) continue;
-                    ++ink;
-                    hidden += window.pixel(readout->pos() + QPoint(x, y)) != alone.pixel(x, y);
-                }
-            EXPECT_GT(ink, 200) << when << ", readout " << k;
-            EXPECT_EQ(hidden, 0) << when << ": readout " << k << " \"" << readout->text().toStdString() << "\"";
-        }
-    };
+    auto expectWhole = [&](const char* when) { ExpectEveryDigitWhole(f(), shown(), when); };
     expectWhole("72, 45, 63, 180");
     drag({150, 500}, {450, 500});
     ASSERT_EQ(f().Label5(1)->text(), " 90");
     expectWhole("27, 90, 63, 180");
     drag({450, 500}, {300, 380});
     expectWhole("after a drag of B to (300, 380)");
+}
+
+// Values taken while the readouts are hidden, one of them wider than the
+// box held: once ticked, every box is its value's, next to the degree sign.
+TEST_F(Readouts, ValuesTakenWhileHiddenShowInTheirBoxes)
+{
+    drag({450, 200}, {450, 440});
+    ASSERT_EQ(f().Label5(0)->text().trimmed().size(), 3);
+    click(f().Check2(0));
+    click(f().Check2(1));
+    for (int k : {0, 1, 2, 8}) {
+        EXPECT_EQ(f().Label5(k)->size(), f().Label5(k)->sizeHint()) << k;
+        EXPECT_EQ(f().Label5(k)->geometry().right() + 1, 1008) << k;
+    }
+    ExpectEveryDigitWhole(f(), shown(), "after a drag of A to (450, 440) with the readouts hidden");
 }
 
 TEST_F(Readouts, ValuesStayNextToTheDegreeSign)

@@ -233,6 +233,7 @@ private:
 
     void PlaceSidesAndLetters();
     void ShowReadoutCaption(int k);
+    void FitReadoutToValue(int k);
     void RefitReadouts(QFont::HintingPreference hinting);
     void ShowReadoutRow(int k, bool shown);
     void NameReadout(int k);

@@ -40,12 +40,23 @@ void Form1::PaintAngleSectors()
     ::PaintAngleSectors(surface, figure, measurement);
 }
 
+// A hidden readout takes its value, and its box follows once it shows: a
+// drag with the readouts hidden then lays out no text, as measuring a value
+// the box has not held yet lays the value out.
 void Form1::ShowReadoutCaption(int k)
 {
     QLabel* label = Label5(k);
     const QString caption = QString::fromStdString(measurement.caption[k]);
     if (label->text() == caption) return;
-    KeepRightEdge(label, [&] { label->setText(caption); });
+    if (label->isHidden())
+        label->setText(caption);
+    else
+        KeepRightEdge(label, [&] { label->setText(caption); });
     NameReadout(k);
+}
+
+void Form1::FitReadoutToValue(int k)
+{
+    KeepRightEdge(Label5(k), [] {});
 }
 

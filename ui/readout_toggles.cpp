@@ -19,6 +19,7 @@ void Form1::UpdateReadoutVisibility(int k)
 // The name, value and degree sign of vertex k's readout, or of the total's.
 void Form1::ShowReadoutRow(int k, bool shown)
 {
+    if (shown) FitReadoutToValue(k);
     Label3(k)->setVisible(shown);
     Label5(k)->setVisible(shown);
     Label6(k)->setVisible(shown);

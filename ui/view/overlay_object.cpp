@@ -12,5 +12,10 @@ void OverlayObject::setVisible(bool visible)
 
 void OverlayObject::invalidate() const
 {
-    if (visible_) area_->repaintObject(*this, footprint());
+    if (visible_) repaint(footprint());
+}
+
+void OverlayObject::repaint(const QRegion& region) const
+{
+    area_->repaintObject(*this, region);
 }

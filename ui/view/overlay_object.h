@@ -27,17 +27,24 @@ public:
     virtual QRect bounds() const { return footprint().boundingRect(); }
 
 protected:
-    // Runs `change` between repaints of the old and the new footprint.
+    // Runs `change` and repaints the old and the new footprint, as one
+    // request: each request costs the toolkit a union with what it has
+    // gathered, and a moved object's two footprints mostly overlap.
     template <class Change>
     void changeVisibly(Change change)
     {
-        invalidate();
+        if (!visible_) {
+            change();
+            return;
+        }
+        const QRegion before = footprint();
         change();
-        invalidate();
+        repaint(before | footprint());
     }
 
 private:
     void invalidate() const;
+    void repaint(const QRegion& region) const;
 
     DrawingArea* area_;
     bool visible_ = true;
