@@ -5,8 +5,10 @@
 // letter dragged there land where the pointer takes them, and F11 again
 // brings the window back to its place and size; a print, in full screen
 // and in the window, through the print service to the test print queue, is
-// the window's picture either way. This process itself does not scale, so
-// that it reads the screen in device pixels.
+// the window's picture either way. On a laptop's screen with a projector
+// beside it as a second monitor, the window dragged by its title bar from
+// one to the other fits each. This process itself does not scale, so that
+// it reads the screen in device pixels.
 #include "print_queue.h"
 #include "printed_page.h"
 #include "program_window.h"
@@ -299,6 +301,77 @@ TEST_F(PrintUnderTheWindowManager, InFullScreenIsThePictureOfTheWindow)
                 ADD_FAILURE() << x << ", " << y << " shows " << std::hex << inFullScreen.pixel(x, y)
                               << " where the print in the window shows " << inWindow.pixel(x, y);
     EXPECT_EQ(differ, 0);
+}
+
+// The laptop's screen and the projector beside it, as
+// window_manager_two_monitors_tests in CMakeLists.txt sets them up, at the
+// same ratio of 1.5.
+const QRect kLaptop(0, 0, 1366, 768), kProjector(1366, 0, 1920, 1080);
+
+class TwoMonitors : public WindowManager {
+protected:
+    // The window dragged by its title bar by the real pointer, by `by`, onto
+    // the monitor; its client area once it has settled there.
+    QRect dragTitleBar(QPoint by, const QRect& monitor)
+    {
+        const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");
+        const QPoint title = client.topLeft() + QPoint(200, frame.size() == 4 ? -frame[2] / 2 : -10);
+        drag(title, title + by);
+        return settledOn(monitor);
+    }
+    // The client area once the window lies with its frame on the monitor and
+    // has settled (two looks 300 ms apart agree), or after five seconds. At
+    // the start the program fits the window again once the window manager
+    // has framed it.
+    QRect settledOn(const QRect& monitor)
+    {
+        auto outer = [this](QRect c) {
+            const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");
+            return frame.size() == 4 ? c.adjusted(-frame[0], -frame[2], frame[1], frame[3]) : c;
+        };
+        QRect was, now = FindProgramWindow(&program).client;
+        for (int waited = 0; waited < 5000 && (now != was || !monitor.contains(outer(now))); waited += 300) {
+            QTest::qWait(300);
+            was = now;
+            now = FindProgramWindow(&program).client;
+        }
+        return now;
+    }
+    // The window and its frame wholly on the monitor, and the scale it
+    // shows the layout at.
+    double expectFitted(const QRect& monitor, const char* name)
+    {
+        const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+        EXPECT_EQ(frame.size(), 4);
+        if (frame.size() != 4) return 0;
+        const QRect outer = client.adjusted(-frame[0], -frame[2], frame[1], frame[3]);
+        EXPECT_TRUE(monitor.contains(outer)) << name << ": the window with its frame at " << outer.x() << ", "
+                                             << outer.y() << " " << outer.width() << " x " << outer.height();
+        const double scale = client.width() / 1024.0;
+        EXPECT_LE(std::abs(client.height() - 687 * scale), 1) << name;
+        // The largest scale that fits, in hundredths, up to the screen's own.
+        const double larger = scale + 0.01;
+        EXPECT_TRUE(scale >= 1.5 - 0.005 || 687 * larger + frame[2] + frame[3] > monitor.height() ||
+                    1024 * larger + frame[0] + frame[1] > monitor.width())
+            << name << ": " << scale << " is not the largest scale that fits";
+        return scale;
+    }
+};
+
+TEST_F(TwoMonitors, TheWindowDraggedOntoTheProjectorFitsThereAndTheLaptopBack)
+{
+    client = settledOn(kLaptop);
+    const double onLaptop = expectFitted(kLaptop, "opened on the laptop");
+    EXPECT_LT(onLaptop, 1.5);  // 768 rows hold less than 687 x 1.5
+    const QSize laptopSize = client.size();
+
+    client = dragTitleBar(QPoint(1500, 100), kProjector);
+    EXPECT_NEAR(expectFitted(kProjector, "dragged onto the projector"), 1.5, 0.001);  // its own ratio fits
+    EXPECT_EQ(client.width(), 1536);
+
+    client = dragTitleBar(QPoint(-1500, -100), kLaptop);
+    EXPECT_NEAR(expectFitted(kLaptop, "dragged back onto the laptop"), onLaptop, 1e-9);
+    EXPECT_EQ(client.size(), laptopSize);
 }
 
 }  // namespace
