@@ -115,6 +115,25 @@ protected:
         return now;
     }
 
+    // The client area once the window lies with its frame inside the area and
+    // has settled (two looks 300 ms apart agree), or after five seconds. At
+    // the start the program fits the window again once the window manager
+    // has framed it.
+    QRect settledOn(const QRect& area)
+    {
+        auto outer = [this](QRect c) {
+            const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");
+            return frame.size() == 4 ? c.adjusted(-frame[0], -frame[2], frame[1], frame[3]) : c;
+        };
+        QRect was, now = FindProgramWindow(&program).client;
+        for (int waited = 0; waited < 5000 && (now != was || !area.contains(outer(now))); waited += 300) {
+            QTest::qWait(300);
+            was = now;
+            now = FindProgramWindow(&program).client;
+        }
+        return now;
+    }
+
     RealPointer pointer;
     RealKeyboard keyboard;
 };
@@ -177,6 +196,7 @@ TEST_F(WindowManager, OpensInsideFillsTheScreenWithF11AndComesBack)
     ASSERT_GE(area.size(), 4);
     ASSERT_EQ(frame.size(), 4);
     const QRect free(area[0], area[1], area[2], area[3]);
+    client = settledOn(free);
     const QRect windowed = client;
     EXPECT_TRUE(free.contains(windowed.adjusted(-frame[0], -frame[2], frame[1], frame[3])))
         << "window " << windowed.x() << ", " << windowed.y() << " " << windowed.width() << " x " << windowed.height();
@@ -255,6 +275,7 @@ TEST_F(WindowManager, OpensInsideFillsTheScreenWithF11AndComesBack)
 // margin.
 TEST_F(PrintUnderTheWindowManager, InFullScreenIsThePictureOfTheWindow)
 {
+    client = settledOn(QRect(0, 0, 1920, 1080));
     const QRect windowed = client;
     const QPoint button(952 + 57 / 2, 592 + 33 / 2);  // 印刷
     // B dragged, so that the picture is the pupil's own.
@@ -318,24 +339,6 @@ protected:
         const QPoint title = client.topLeft() + QPoint(200, frame.size() == 4 ? -frame[2] / 2 : -10);
         drag(title, title + by);
         return settledOn(monitor);
-    }
-    // The client area once the window lies with its frame on the monitor and
-    // has settled (two looks 300 ms apart agree), or after five seconds. At
-    // the start the program fits the window again once the window manager
-    // has framed it.
-    QRect settledOn(const QRect& monitor)
-    {
-        auto outer = [this](QRect c) {
-            const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");
-            return frame.size() == 4 ? c.adjusted(-frame[0], -frame[2], frame[1], frame[3]) : c;
-        };
-        QRect was, now = FindProgramWindow(&program).client;
-        for (int waited = 0; waited < 5000 && (now != was || !monitor.contains(outer(now))); waited += 300) {
-            QTest::qWait(300);
-            was = now;
-            now = FindProgramWindow(&program).client;
-        }
-        return now;
     }
     // The window and its frame wholly on the monitor, and the scale it
     // shows the layout at.
