@@ -13,7 +13,12 @@
 // is measured in the same runs when given: what text alone costs a window,
 // and Orvane against that.
 //
-//   orvane-whole-process [--runs N] [--cpu C] [--perf-record FILE] ORVANE FLOOR [CAPTIONED]
+// With --scale S the programs are expected to show their windows at S
+// device pixels a pixel (whole_process.sh gives them all the same
+// QT_SCALE_FACTOR): a window of another size fails the run, and the stream
+// goes through the same points of the window, in device pixels.
+//
+//   orvane-whole-process [--runs N] [--cpu C] [--perf-record FILE] [--scale S] ORVANE FLOOR [CAPTIONED]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -166,16 +171,22 @@ std::vector<std::pair<int, int>> CirclePath()
     return path;
 }
 
-void Stream(Display* display, int left, int top)
+// A window's pixel, in device pixels from its top-left corner.
+int Device(int pixel, double scale)
 {
-    XTestFakeMotionEvent(display, -1, left + kVertexAX, top + kVertexAY, CurrentTime);
+    return int(std::lround(pixel * scale));
+}
+
+void Stream(Display* display, int left, int top, double scale)
+{
+    XTestFakeMotionEvent(display, -1, left + Device(kVertexAX, scale), top + Device(kVertexAY, scale), CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XFlush(display);
     auto next = Clock::now();
     for (const auto& [x, y] : CirclePath()) {
         next += kMoveInterval;
         std::this_thread::sleep_until(next);
-        XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
+        XTestFakeMotionEvent(display, -1, left + Device(x, scale), top + Device(y, scale), CurrentTime);
         XFlush(display);
     }
     std::this_thread::sleep_until(next + kMoveInterval);
@@ -196,7 +207,8 @@ pid_t StartRecording(const std::string& file, pid_t pid)
     return perf;
 }
 
-Figures Measure(Display* display, const std::string& program, std::optional<int> cpu, const std::string& record)
+Figures Measure(Display* display, const std::string& program, std::optional<int> cpu, const std::string& record,
+                double scale)
 {
     XSync(display, True);
     const auto started = Clock::now();
@@ -209,7 +221,9 @@ Figures Measure(Display* display, const std::string& program, std::optional<int>
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
-    if (attributes.width != 1024 || attributes.height != 687)
+    // The toolkit rounds the window's size at the scale either way.
+    auto near = [scale](int device, int pixels) { return std::abs(device - pixels * scale) < 1; };
+    if (!near(attributes.width, 1024) || !near(attributes.height, 687))
         Fail(program + ": a window of " + std::to_string(attributes.width) + " x " + std::to_string(attributes.height));
 
     Settle(pid);
@@ -218,7 +232,7 @@ Figures Measure(Display* display, const std::string& program, std::optional<int>
     f.idleRssMiB = RssMiB(pid);
     const pid_t perf = record.empty() ? 0 : StartRecording(record, pid);
     const long long before = CpuTicks(pid);
-    Stream(display, left, top);
+    Stream(display, left, top, scale);
     Settle(pid);
     const long long after = CpuTicks(pid);
     if (perf > 0) {
@@ -268,16 +282,19 @@ int main(int argc, char* argv[])
     int runs = 5;
     std::optional<int> cpu;
     std::string record;
+    double scale = 1;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--cpu" && i + 1 < argc) cpu = std::atoi(argv[++i]);
         else if (arg == "--perf-record" && i + 1 < argc) record = argv[++i];
+        else if (arg == "--scale" && i + 1 < argc) scale = std::atof(argv[++i]);
         else programs.push_back(arg);
     }
     if (programs.size() != 2 && programs.size() != 3)
-        Fail("usage: orvane-whole-process [--runs N] [--cpu C] [--perf-record FILE] ORVANE FLOOR [CAPTIONED]");
+        Fail("usage: orvane-whole-process [--runs N] [--cpu C] [--perf-record FILE] [--scale S] ORVANE FLOOR [CAPTIONED]");
+    if (scale <= 0) Fail("the scale must be above 0");
     const bool captioned = programs.size() == 3;
     Display* display = XOpenDisplay(nullptr);
     if (!display) Fail("no X server at DISPLAY");
@@ -285,9 +302,9 @@ int main(int argc, char* argv[])
 
     std::vector<Figures> orvane, floor, caption;
     for (int run = 1; run <= runs; ++run) {
-        orvane.push_back(Measure(display, programs[0], cpu, run == 1 ? record : std::string()));
-        floor.push_back(Measure(display, programs[1], cpu, std::string()));
-        if (captioned) caption.push_back(Measure(display, programs[2], cpu, std::string()));
+        orvane.push_back(Measure(display, programs[0], cpu, run == 1 ? record : std::string(), scale));
+        floor.push_back(Measure(display, programs[1], cpu, std::string(), scale));
+        if (captioned) caption.push_back(Measure(display, programs[2], cpu, std::string(), scale));
         std::printf("run %d\n", run);
         Print("orvane", orvane.back());
         Print("floor", floor.back());
@@ -295,7 +312,8 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
     }
     const Figures o = Medians(orvane), b = Medians(floor);
-    std::printf("medians of %d runs, %d moves %lld ms apart\n", runs, kMoves, static_cast<long long>(kMoveInterval.count()));
+    std::printf("medians of %d runs, %d moves %lld ms apart, at a scale of %g\n", runs, kMoves,
+                static_cast<long long>(kMoveInterval.count()), scale);
     Print("orvane", o);
     Print("floor", b);
     if (captioned) {

@@ -251,10 +251,13 @@ INSTANTIATE_TEST_SUITE_P(EveryScale, HighDpi, testing::ValuesIn(AllCases()), Nam
 // at it shows; switched back to 1 it shows what it showed before.
 class ScaleSwitch : public WindowTest, public testing::WithParamInterface<double> {
 protected:
-    // The first window of a process that is started at a scale other than
-    // 1 can draw the edges of large glyphs some levels of grey (up to 48)
-    // apart from a window switched to it later (not understood yet);
-    // everything else is pixel for pixel the same.
+    // Text above 64 device pixels (the readouts from 1.34 on, the title and
+    // the letters at 3) is drawn from outlines, which in Qt 6.4 carry the
+    // sub-pixel offset of the last glyph rasterized from the same font file
+    // at a scale of 1 (FreeType's transform keeps it, and the outlines'
+    // lockFace only resets it when the matrix differs): its edges can be
+    // some levels of grey (up to 48) apart depending on the text drawn
+    // before. Everything else is pixel for pixel the same.
     static void ExpectAlike(const QImage& now, const QImage& started, const std::string& when)
     {
         ASSERT_EQ(now.size(), started.size()) << when;

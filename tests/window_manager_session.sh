@@ -12,8 +12,16 @@ for i in $(seq 400); do
     && xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]' && break
   sleep 0.05
 done
+# Further arguments divide the screen into monitors, each as xrandr's
+# --setmonitor takes it: "NAME WIDTH/MMxHEIGHT/MM+X+Y OUTPUT".
+program=$1
+shift
+for monitor in "$@"; do
+  # shellcheck disable=SC2086
+  xrandr --setmonitor $monitor >/dev/null || exit 1
+done
 echo "Xft.dpi: 144" | xrdb -nocpp -merge -
-QT_ENABLE_HIGHDPI_SCALING=0 "$1"
+QT_ENABLE_HIGHDPI_SCALING=0 "$program"
 status=$?
 kill $manager
 exit $status

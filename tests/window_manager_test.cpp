@@ -3,11 +3,19 @@
 // it up, driven by the X server's real pointer and keyboard: the window
 // opens wholly inside the free area, F11 fills the screen, a vertex and a
 // letter dragged there land where the pointer takes them, and F11 again
-// brings the window back to its place and size. This process itself does
-// not scale, so that it reads the screen in device pixels.
+// brings the window back to its place and size; a print, in full screen
+// and in the window, through the print service to the test print queue, is
+// the window's picture either way. On a laptop's screen with a projector
+// beside it as a second monitor, the window dragged by its title bar from
+// one to the other fits each. This process itself does not scale, so that
+// it reads the screen in device pixels.
+#include "print_queue.h"
+#include "printed_page.h"
 #include "program_window.h"
 #include "real_keyboard.h"
 #include "real_pointer.h"
+
+#include <QFile>
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -34,13 +42,42 @@ QList<int> PropertyOf(const QString& window, const char* property)
     return numbers;
 }
 
+// The X window of a top-level window by its title, 0 when none is shown
+// within five seconds.
+unsigned long WindowTitled(const QString& title)
+{
+    for (int waited = 0; waited < 5000; waited += 50) {
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), title});
+        info.waitForFinished(5000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        if (out.contains(QStringLiteral("IsViewable")))
+            return QRegularExpression(QStringLiteral("Window id: (0x[0-9a-f]+)")).match(out).captured(1).toULong(nullptr, 16);
+        QTest::qWait(50);
+    }
+    return 0;
+}
+
+// The rightmost of the window's pixels in `strip` that `shows` as dark, -1
+// for none.
+template <typename Shows>
+int RightmostDark(const QRect& strip, Shows shows)
+{
+    int rightmost = -1;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            if (qGray(shows(QPoint(x, y))) < 96) rightmost = std::max(rightmost, x);
+    return rightmost;
+}
+
 class WindowManager : public ProgramWindow {
 protected:
-    void SetUp() override
+    void SetUp() override { start(ProgramEnvironment()); }
+    static QProcessEnvironment ProgramEnvironment()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"));
-        start(environment);
+        return environment;
     }
     QString windowId() const { return QStringLiteral("0x%1").arg(id, 0, 16); }
 
@@ -78,8 +115,78 @@ protected:
         return now;
     }
 
+    // The client area once the window lies with its frame inside the area and
+    // has settled (two looks 300 ms apart agree), or after five seconds. At
+    // the start the program fits the window again once the window manager
+    // has framed it.
+    QRect settledOn(const QRect& area)
+    {
+        auto outer = [this](QRect c) {
+            const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");
+            return frame.size() == 4 ? c.adjusted(-frame[0], -frame[2], frame[1], frame[3]) : c;
+        };
+        QRect was, now = FindProgramWindow(&program).client;
+        for (int waited = 0; waited < 5000 && (now != was || !area.contains(outer(now))); waited += 300) {
+            QTest::qWait(300);
+            was = now;
+            now = FindProgramWindow(&program).client;
+        }
+        return now;
+    }
+
     RealPointer pointer;
     RealKeyboard keyboard;
+};
+
+// The program printing to the test print queue as its default printer.
+class PrintUnderTheWindowManager : public WindowManager {
+protected:
+    void SetUp() override
+    {
+        QString whyNone;
+        queue = TestPrintQueue::FromEnvironment(whyNone);
+        if (!queue.isSet()) GTEST_SKIP() << whyNone.toStdString();
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.remove(QStringLiteral("LPDEST"));  // it would win over PRINTER
+        environment.insert(QStringLiteral("PRINTER"), queue.name);
+        start(environment);
+    }
+    void TearDown() override
+    {
+        for (const QString& pdf : pdfs) QFile::remove(pdf);
+        WindowManager::TearDown();
+    }
+    // 印刷 clicked where it is shown, the name typed into the dialog by the
+    // keyboard, and the page the queue made of the job, as pdftoppm
+    // renders it; a null image when there is none.
+    QImage print(QPoint button, const char* name)
+    {
+        const int before = queue.newestJob();
+        pointer.moveTo(button);
+        QTest::qWait(50);
+        pointer.press();
+        pointer.release();
+        const unsigned long dialog = WindowTitled(QStringLiteral("印刷"));
+        if (!dialog) return {};
+        QTest::qWait(200);
+        keyboard.focus(dialog);
+        for (const char* c = name; *c; ++c) keyboard.tap(static_cast<unsigned char>(*c));
+        keyboard.tap(XK_Return);
+        std::vector<int> jobs;
+        for (int waited = 0; waited < 30000 && jobs.empty(); waited += 100) {
+            QTest::qWait(100);
+            jobs = queue.jobsAfter(before);
+        }
+        if (jobs.size() != 1 || !queue.waitUntilCompleted(jobs[0], 30)) return {};
+        const QString pdf = queue.pdfOf(jobs[0]);
+        if (pdf.isEmpty()) return {};
+        pdfs << pdf;
+        const std::vector<QImage> pages = RenderPdf(pdf, 100);
+        return pages.size() == 1 ? pages[0] : QImage();
+    }
+
+    TestPrintQueue queue;
+    QStringList pdfs;
 };
 
 TEST_F(WindowManager, OpensInsideFillsTheScreenWithF11AndComesBack)
@@ -89,6 +196,7 @@ TEST_F(WindowManager, OpensInsideFillsTheScreenWithF11AndComesBack)
     ASSERT_GE(area.size(), 4);
     ASSERT_EQ(frame.size(), 4);
     const QRect free(area[0], area[1], area[2], area[3]);
+    client = settledOn(free);
     const QRect windowed = client;
     EXPECT_TRUE(free.contains(windowed.adjusted(-frame[0], -frame[2], frame[1], frame[3])))
         << "window " << windowed.x() << ", " << windowed.y() << " " << windowed.width() << " x " << windowed.height();
@@ -160,6 +268,113 @@ TEST_F(WindowManager, OpensInsideFillsTheScreenWithF11AndComesBack)
         pair.scaled(pair.size() * 6).save(qEnvironmentVariable("ORVANE_SHOTS") + QStringLiteral("/letter.png"));
     }
     EXPECT_NE(whileFilled.size(), after.size());
+}
+
+// A print in full screen is the page a print in the window makes: the
+// window's 1024 x 687 picture with the pupil's name, not the screen with its
+// margin.
+TEST_F(PrintUnderTheWindowManager, InFullScreenIsThePictureOfTheWindow)
+{
+    client = settledOn(QRect(0, 0, 1920, 1080));
+    const QRect windowed = client;
+    const QPoint button(952 + 57 / 2, 592 + 33 / 2);  // 印刷
+    // B dragged, so that the picture is the pupil's own.
+    auto onWindow = [&](QPointF p) { return Device(windowed.topLeft(), p, 1.5); };
+    drag(onWindow(QPointF(10, 50) + QPointF(150, 500)), onWindow(QPointF(10, 50) + QPointF(233, 427)));
+    const QImage inWindow = print(onWindow(button), "sato");
+    ASSERT_FALSE(inWindow.isNull()) << "no page from the print in the window";
+    QTest::qWait(300);
+    // The window as it shows the picture, with the name.
+    const QImage shown = grab();
+
+    keyboard.focus(id);
+    keyboard.tap(XK_F11);
+    client = settledClient(QRect(0, 0, 1920, 1080));
+    ASSERT_EQ(client, QRect(0, 0, 1920, 1080));
+    QTest::qWait(300);
+    const double fill = std::round(1080.0 / 687 * QPaintDevice::devicePixelRatioFScale()) /
+                        QPaintDevice::devicePixelRatioFScale();
+    const QPoint origin((int(std::lround(1920 / fill)) - 1024) / 2, 0);
+    const QImage inFullScreen = print(Device(QPoint(), QPointF(origin + button), fill), "sato");
+    ASSERT_FALSE(inFullScreen.isNull()) << "no page from the print in full screen";
+    if (qEnvironmentVariableIsSet("ORVANE_SHOTS")) {
+        inWindow.save(qEnvironmentVariable("ORVANE_SHOTS") + QStringLiteral("/printed-in-window.png"));
+        inFullScreen.save(qEnvironmentVariable("ORVANE_SHOTS") + QStringLiteral("/printed-in-full-screen.png"));
+    }
+
+    // The window's picture, the right way up, as the window showed it.
+    const PrintedPage printed(inFullScreen, shown.size());
+    EXPECT_NEAR(printed.uprightAspect(), 1024.0 / 687.0, 0.01);
+    EXPECT_GE(ShareShownAlike(printed, shown), 0.9);
+    // The name on it, "名前：sato", as far to the right as the window shows
+    // it (without "sato" it would end some 20 pixels sooner).
+    const QRect nameStrip(QPoint(18, 58) * 1.5, QPoint(200, 70) * 1.5);
+    const int nameEnds = RightmostDark(nameStrip, [&](QPoint p) { return shown.pixel(p); });
+    const int printedEnds = RightmostDark(nameStrip, [&](QPoint p) { return inFullScreen.pixel(printed.at(p)); });
+    ASSERT_GT(nameEnds, nameStrip.left()) << "the window shows no name";
+    EXPECT_NEAR(printedEnds, nameEnds, 4);
+    // The same page as from the window, pixel for pixel.
+    ASSERT_EQ(inFullScreen.size(), inWindow.size());
+    int differ = 0;
+    for (int y = 0; y < inWindow.height(); ++y)
+        for (int x = 0; x < inWindow.width(); ++x)
+            if (inFullScreen.pixel(x, y) != inWindow.pixel(x, y) && ++differ <= 3)
+                ADD_FAILURE() << x << ", " << y << " shows " << std::hex << inFullScreen.pixel(x, y)
+                              << " where the print in the window shows " << inWindow.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+// The laptop's screen and the projector beside it, as
+// window_manager_two_monitors_tests in CMakeLists.txt sets them up, at the
+// same ratio of 1.5.
+const QRect kLaptop(0, 0, 1366, 768), kProjector(1366, 0, 1920, 1080);
+
+class TwoMonitors : public WindowManager {
+protected:
+    // The window dragged by its title bar by the real pointer, by `by`, onto
+    // the monitor; its client area once it has settled there.
+    QRect dragTitleBar(QPoint by, const QRect& monitor)
+    {
+        const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");
+        const QPoint title = client.topLeft() + QPoint(200, frame.size() == 4 ? -frame[2] / 2 : -10);
+        drag(title, title + by);
+        return settledOn(monitor);
+    }
+    // The window and its frame wholly on the monitor, and the scale it
+    // shows the layout at.
+    double expectFitted(const QRect& monitor, const char* name)
+    {
+        const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+        EXPECT_EQ(frame.size(), 4);
+        if (frame.size() != 4) return 0;
+        const QRect outer = client.adjusted(-frame[0], -frame[2], frame[1], frame[3]);
+        EXPECT_TRUE(monitor.contains(outer)) << name << ": the window with its frame at " << outer.x() << ", "
+                                             << outer.y() << " " << outer.width() << " x " << outer.height();
+        const double scale = client.width() / 1024.0;
+        EXPECT_LE(std::abs(client.height() - 687 * scale), 1) << name;
+        // The largest scale that fits, in hundredths, up to the screen's own.
+        const double larger = scale + 0.01;
+        EXPECT_TRUE(scale >= 1.5 - 0.005 || 687 * larger + frame[2] + frame[3] > monitor.height() ||
+                    1024 * larger + frame[0] + frame[1] > monitor.width())
+            << name << ": " << scale << " is not the largest scale that fits";
+        return scale;
+    }
+};
+
+TEST_F(TwoMonitors, TheWindowDraggedOntoTheProjectorFitsThereAndTheLaptopBack)
+{
+    client = settledOn(kLaptop);
+    const double onLaptop = expectFitted(kLaptop, "opened on the laptop");
+    EXPECT_LT(onLaptop, 1.5);  // 768 rows hold less than 687 x 1.5
+    const QSize laptopSize = client.size();
+
+    client = dragTitleBar(QPoint(1500, 100), kProjector);
+    EXPECT_NEAR(expectFitted(kProjector, "dragged onto the projector"), 1.5, 0.001);  // its own ratio fits
+    EXPECT_EQ(client.width(), 1536);
+
+    client = dragTitleBar(QPoint(-1500, -100), kLaptop);
+    EXPECT_NEAR(expectFitted(kLaptop, "dragged back onto the laptop"), onLaptop, 1e-9);
+    EXPECT_EQ(client.size(), laptopSize);
 }
 
 }  // namespace

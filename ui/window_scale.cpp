@@ -104,8 +104,7 @@ void Form1::FitToScreen()
     QScreen* here = screen();
     fittedScreen_ = here;
     const QRect free = DeviceAvailableGeometryOf(here);
-    const double scale = Scale();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() * scale : QMargins();
+    const QMargins frame = windowHandle() ? DeviceFrameMarginsOf(windowHandle()) : QMargins();
     const double across = double(free.width() - frame.left() - frame.right()) / kClientWidth;
     const double down = double(free.height() - frame.top() - frame.bottom()) / kClientHeight;
     const double fits = std::floor(std::min(across, down) * 100) / 100;

@@ -125,3 +125,8 @@ void SetDeviceGeometry(QWindow* window, const QRect& geometry)
     QWindowPrivate::get(window)->positionPolicy = QWindowPrivate::WindowFrameExclusive;
     window->handle()->setGeometry(geometry);
 }
+
+QMargins DeviceFrameMarginsOf(const QWindow* window)
+{
+    return window->handle() ? window->handle()->frameMargins() : QMargins();
+}

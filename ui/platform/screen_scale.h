@@ -1,5 +1,6 @@
 #pragma once
 
+class QMargins;
 class QRect;
 class QScreen;
 class QWindow;
@@ -25,3 +26,6 @@ QRect DeviceAvailableGeometryOf(const QScreen* screen);
 // and to put it there.
 QRect DeviceGeometryOf(const QWindow* window);
 void SetDeviceGeometry(QWindow* window, const QRect& geometry);
+// The window manager's frame around the client area, in device pixels (the
+// toolkit's own, in design pixels, is rounded to whole ones).
+QMargins DeviceFrameMarginsOf(const QWindow* window);
