@@ -35,12 +35,14 @@ bool Form1::event(QEvent* event)
         FitTextToRatio();
         if (fittedScreen_ && screen() != fittedScreen_ && !windowed_) FollowScreen(screen());
     }
-    // The window manager's frame is known once the window is shown: the
-    // window fits again with it.
-    if (event->type() == QEvent::Move && fittedScreen_ && !fittedWithFrame_ && !windowed_ && windowHandle() &&
-        !windowHandle()->frameMargins().isNull()) {
+    // The frame is known once the window is shown: where the system draws
+    // it (Windows), from the show on; where a window manager adds it, from
+    // the first move after. The window fits again with it, once the show
+    // has put the native window where the widget had it before.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Move) && isVisible() && fittedScreen_ &&
+        !fittedWithFrame_ && !windowed_ && windowHandle() && !DeviceFrameMarginsOf(windowHandle()).isNull()) {
         fittedWithFrame_ = true;
-        FitToScreen();
+        QMetaObject::invokeMethod(this, &Form1::FitToScreen, Qt::QueuedConnection);
     }
     return QWidget::event(event);
 }
@@ -104,8 +106,7 @@ void Form1::FitToScreen()
     QScreen* here = screen();
     fittedScreen_ = here;
     const QRect free = DeviceAvailableGeometryOf(here);
-    const double scale = Scale();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() * scale : QMargins();
+    const QMargins frame = windowHandle() ? DeviceFrameMarginsOf(windowHandle()) : QMargins();
     const double across = double(free.width() - frame.left() - frame.right()) / kClientWidth;
     const double down = double(free.height() - frame.top() - frame.bottom()) / kClientHeight;
     const double fits = std::floor(std::min(across, down) * 100) / 100;

@@ -1,5 +1,6 @@
 #pragma once
 
+class QMargins;
 class QRect;
 class QScreen;
 class QWindow;
@@ -25,3 +26,7 @@ QRect DeviceAvailableGeometryOf(const QScreen* screen);
 // and to put it there.
 QRect DeviceGeometryOf(const QWindow* window);
 void SetDeviceGeometry(QWindow* window, const QRect& geometry);
+// The frame around the client area, in device pixels: the system's own
+// (Windows draws it at the monitor's DPI, whatever the scale) or the window
+// manager's, none before either has one.
+QMargins DeviceFrameMarginsOf(const QWindow* window);

@@ -117,6 +117,11 @@ QRect DeviceGeometryOf(const QWindow* window)
     return window->handle() ? window->handle()->geometry() : QRect();
 }
 
+QMargins DeviceFrameMarginsOf(const QWindow* window)
+{
+    return window->handle() ? window->handle()->frameMargins() : QMargins();
+}
+
 void SetDeviceGeometry(QWindow* window, const QRect& geometry)
 {
     if (!window->handle()) return;
