@@ -36,13 +36,15 @@ bool Form1::event(QEvent* event)
         if (fittedScreen_ && screen() != fittedScreen_ && !windowed_) FollowScreen(screen());
     }
     // The frame is known once the window is shown: where the system draws
-    // it (Windows), from the show on; where a window manager adds it, from
-    // the first move after. The window fits again with it, once the show
-    // has put the native window where the widget had it before.
+    // it (Windows), from the show on, before the window appears; where a
+    // window manager adds it, from the first move after. The window fits
+    // again with it.
     if ((event->type() == QEvent::Show || event->type() == QEvent::Move) && isVisible() && fittedScreen_ &&
         !fittedWithFrame_ && !windowed_ && windowHandle() && !DeviceFrameMarginsOf(windowHandle()).isNull()) {
         fittedWithFrame_ = true;
-        QMetaObject::invokeMethod(this, &Form1::FitToScreen, Qt::QueuedConnection);
+        FitToScreen();
+        // The show puts the native window where the widget has it.
+        if (event->type() == QEvent::Show) TakeNativeGeometry(windowHandle());
     }
     return QWidget::event(event);
 }

@@ -130,3 +130,10 @@ void SetDeviceGeometry(QWindow* window, const QRect& geometry)
     QWindowPrivate::get(window)->positionPolicy = QWindowPrivate::WindowFrameExclusive;
     window->handle()->setGeometry(geometry);
 }
+
+void TakeNativeGeometry(QWindow* window)
+{
+    if (!window->handle()) return;
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        window, window->handle()->geometry());
+}
