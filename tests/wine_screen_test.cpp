@@ -194,12 +194,17 @@ protected:
         }
         return now;
     }
-    // The device pixel that shows the layout's pixel `at` at the scale, on a
-    // window whose layout starts at `origin`: the first one whose left and
-    // top edges lie inside that pixel.
+    // A device pixel that points at the layout's pixel `at` at the scale,
+    // on a window whose layout starts at `origin`: of those whose left and
+    // top edges lie inside that pixel, the middle one, so that a scale a
+    // rounding step off points at the same pixel.
     static QPoint Device(QPoint origin, QPointF at, double scale)
     {
-        return origin + QPoint(int(std::ceil(at.x() * scale)), int(std::ceil(at.y() * scale)));
+        auto inside = [scale](double a) {
+            const int first = int(std::ceil(a * scale + 0.01)), last = int(std::ceil((a + 1) * scale - 0.01)) - 1;
+            return (first + last) / 2;
+        };
+        return origin + QPoint(inside(at.x()), inside(at.y()));
     }
     // A press, moves in ten steps and the release, by the real pointer.
     void drag(QPoint from, QPoint to)
