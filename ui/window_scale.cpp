@@ -35,12 +35,16 @@ bool Form1::event(QEvent* event)
         FitTextToRatio();
         if (fittedScreen_ && screen() != fittedScreen_ && !windowed_) FollowScreen(screen());
     }
-    // The window manager's frame is known once the window is shown: the
-    // window fits again with it.
-    if (event->type() == QEvent::Move && fittedScreen_ && !fittedWithFrame_ && !windowed_ && windowHandle() &&
-        !windowHandle()->frameMargins().isNull()) {
+    // The frame is known once the window is shown: where the system draws
+    // it (Windows), from the show on, before the window appears; where a
+    // window manager adds it, from the first move after. The window fits
+    // again with it.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Move) && isVisible() && fittedScreen_ &&
+        !fittedWithFrame_ && !windowed_ && windowHandle() && !DeviceFrameMarginsOf(windowHandle()).isNull()) {
         fittedWithFrame_ = true;
         FitToScreen();
+        // The show puts the native window where the widget has it.
+        if (event->type() == QEvent::Show) TakeNativeGeometry(windowHandle());
     }
     return QWidget::event(event);
 }

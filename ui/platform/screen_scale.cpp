@@ -117,6 +117,11 @@ QRect DeviceGeometryOf(const QWindow* window)
     return window->handle() ? window->handle()->geometry() : QRect();
 }
 
+QMargins DeviceFrameMarginsOf(const QWindow* window)
+{
+    return window->handle() ? window->handle()->frameMargins() : QMargins();
+}
+
 void SetDeviceGeometry(QWindow* window, const QRect& geometry)
 {
     if (!window->handle()) return;
@@ -129,4 +134,11 @@ void SetDeviceGeometry(QWindow* window, const QRect& geometry)
 QMargins DeviceFrameMarginsOf(const QWindow* window)
 {
     return window->handle() ? window->handle()->frameMargins() : QMargins();
+}
+
+void TakeNativeGeometry(QWindow* window)
+{
+    if (!window->handle()) return;
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+        window, window->handle()->geometry());
 }

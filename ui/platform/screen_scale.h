@@ -26,6 +26,10 @@ QRect DeviceAvailableGeometryOf(const QScreen* screen);
 // and to put it there.
 QRect DeviceGeometryOf(const QWindow* window);
 void SetDeviceGeometry(QWindow* window, const QRect& geometry);
-// The window manager's frame around the client area, in device pixels (the
-// toolkit's own, in design pixels, is rounded to whole ones).
+// The window and its widget take the place its native window has now, at
+// once, rather than when the system's news of it comes.
+void TakeNativeGeometry(QWindow* window);
+// The frame around the client area, in device pixels: the system's own
+// (Windows draws it at the monitor's DPI, whatever the scale) or the window
+// manager's, none before either has one.
 QMargins DeviceFrameMarginsOf(const QWindow* window);
