@@ -128,6 +128,7 @@ class Browser:
         self.pending = b""
         self.next_id = 0
         self.session = None
+        self.on_event = None  # called with each event the browser sends
         for target in self.call("Target.getTargets")["targetInfos"]:
             if target["type"] == "page":
                 self.session = self.call("Target.attachToTarget", targetId=target["targetId"],
@@ -148,6 +149,8 @@ class Browser:
                 self.pending += chunk
             raw, self.pending = self.pending.split(b"\0", 1)
             answer = json.loads(raw)
+            if "method" in answer and self.on_event:
+                self.on_event(answer)
             if answer.get("id") == self.next_id:
                 if "error" in answer:
                     raise RuntimeError(f"{method}: {answer['error']}")

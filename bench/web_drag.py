@@ -7,14 +7,21 @@ each device pixel ratio given. For each ratio it prints the CPU time a move
 of Chromium's renderer, GPU and browser processes (utime + stime from
 /proc, from before the stream until a second after it, divided by 500) and
 of the renderer's main thread for the page (Performance.getMetrics'
-TaskDuration); then the desktop program's CPU a move from
-build/bin/orvane-whole-process in the same run, and the ratio
-renderer/desktop. The browser process's figure includes its work for the
-DevTools commands that carry the stream.
+TaskDuration), and what the page's own script counted on that thread (a
+probe laid into the page before it loads): the texSubImage2D uploads a move
+and their pixels, the time in them, the animation frames Qt composes in
+and the time in their callbacks (the repaint's upload and the composition);
+then the desktop program's CPU a move from build/bin/orvane-whole-process
+in the same run, and the ratio renderer/desktop. The browser process's
+figure includes its work for the DevTools commands that carry the stream.
+With --trace, a run more at each ratio, not in the medians, is traced
+(Chromium's tracing) and the events that took most time a move are listed
+per process and thread, each with the time of the events inside it.
 
-usage: web_drag.py PAGE_FOLDER [--ratios 1,2] [--runs N]
+usage: web_drag.py PAGE_FOLDER [--ratios 1,2] [--runs N] [--trace]
 """
 import argparse
+import json
 import math
 import os
 import re
@@ -27,6 +34,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from web_download import Browser, serve  # noqa: E402
 
+CPU = ("renderer", "gpu", "browser", "main thread")
 MOVES = 500
 INTERVAL_S = 0.010
 VERTEX_A = (10 + 450, 50 + 200)  # in the window
@@ -87,6 +95,37 @@ def ticks(root):
     return total
 
 
+# Counts on the page's main thread, laid in before the page's own scripts
+# run: every texSubImage2D of WebGL 1 and 2 (calls, pixels, time), every
+# animation frame's callback (time).
+PROBE = """(() => {
+  const probe = window.orvaneProbe = {uploads: 0, pixels: 0, uploadMs: 0, frames: 0, frameMs: 0};
+  for (const context of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!context) continue;
+    const upload = context.prototype.texSubImage2D;
+    context.prototype.texSubImage2D = function (...args) {
+      const start = performance.now();
+      try { return upload.apply(this, args); } finally {
+        probe.uploadMs += performance.now() - start;
+        probe.uploads++;
+        if (args.length >= 9) probe.pixels += args[4] * args[5];
+      }
+    };
+  }
+  const animationFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    return animationFrame.call(window, (time) => {
+      const start = performance.now();
+      try { return callback(time); } finally { probe.frames++; probe.frameMs += performance.now() - start; }
+    });
+  };
+})();"""
+
+
+def probe(browser):
+    return browser.evaluate("JSON.stringify(window.orvaneProbe)")
+
+
 def task_duration(browser):
     for metric in browser.call("Performance.getMetrics")["metrics"]:
         if metric["name"] == "TaskDuration":
@@ -94,12 +133,54 @@ def task_duration(browser):
     return 0.0
 
 
-def drag_in_page(url, ratio):
+TRACE_CATEGORIES = "toplevel,blink,cc,gpu,viz,v8,devtools.timeline,disabled-by-default-devtools.timeline"
+
+
+class Trace:
+    """Chromium's tracing of one drag, summed per process, thread and event."""
+
+    def __init__(self, browser):
+        self.browser, self.events, self.complete = browser, [], False
+        browser.on_event = self.take
+        browser.call("Tracing.start", categories=TRACE_CATEGORIES, transferMode="ReportEvents")
+
+    def take(self, message):
+        if message["method"] == "Tracing.dataCollected":
+            self.events.extend(message["params"]["value"])
+        elif message["method"] == "Tracing.tracingComplete":
+            self.complete = True
+
+    def end(self):
+        self.browser.call("Tracing.end")
+        deadline = time.monotonic() + 60
+        while not self.complete and time.monotonic() < deadline:
+            self.browser.evaluate("0")
+        self.browser.on_event = None
+
+    def summary(self, lines=30):
+        names = {}
+        for event in self.events:
+            if event.get("ph") == "M" and event["name"] in ("process_name", "thread_name"):
+                key = event["pid"] if event["name"] == "process_name" else (event["pid"], event["tid"])
+                names[key] = event["args"]["name"]
+        totals = {}
+        for event in self.events:
+            if event.get("ph") == "X" and "dur" in event:
+                key = (names.get(event["pid"], "?"), names.get((event["pid"], event["tid"]), "?"), event["name"])
+                totals[key] = totals.get(key, 0.0) + event["dur"] / 1000.0 / MOVES
+        ranked = sorted(totals.items(), key=lambda item: -item[1])[:lines]
+        return "\n".join(f"    {ms:8.3f} ms  {process} / {thread} / {name}" for (process, thread, name), ms in ranked)
+
+
+def drag_in_page(url, ratio, trace=False):
     browser = Browser()
+    tracing = None
     try:
         browser.call("Performance.enable")
         browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=900, deviceScaleFactor=ratio,
                      mobile=False)
+        browser.call("Page.enable")
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
         browser.call("Page.navigate", url=url)
         deadline = time.monotonic() + 60
         while not browser.evaluate("(() => { const n = document.getElementById('note');"
@@ -117,6 +198,9 @@ def drag_in_page(url, ratio):
 
         mouse("mouseMoved", *VERTEX_A, 0)
         before, busy_before = ticks(browser.process.pid), task_duration(browser)
+        counted_before = json.loads(probe(browser))
+        if trace:
+            tracing = Trace(browser)
         mouse("mousePressed", *VERTEX_A, 1)
         next_move = time.monotonic()
         for x, y in circle():
@@ -127,11 +211,17 @@ def drag_in_page(url, ratio):
         mouse("mouseReleased", *circle()[-1], 0)
         time.sleep(1)
         after, busy_after = ticks(browser.process.pid), task_duration(browser)
+        counted = json.loads(probe(browser))
+        if tracing:
+            tracing.end()
         per_tick_ms = 1000.0 / os.sysconf("SC_CLK_TCK")
         figures = {what: (after.get(what, 0) - before.get(what, 0)) * per_tick_ms / MOVES
                    for what in ("renderer", "gpu", "browser")}
         figures["main thread"] = (busy_after - busy_before) * 1000.0 / MOVES
-        return figures
+        for what, name in (("uploads", "uploads"), ("pixels", "upload pixels"), ("uploadMs", "in uploads"),
+                           ("frames", "frames"), ("frameMs", "in frames")):
+            figures[name] = (counted[what] - counted_before[what]) / MOVES
+        return figures, tracing
     finally:
         browser.close()
 
@@ -153,6 +243,7 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--ratios", default="1,2")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--trace", action="store_true")
     args = parser.parse_args()
     server, _ = serve(args.folder, False)
     url = f"http://127.0.0.1:{server.server_address[1]}/"
@@ -160,10 +251,17 @@ def main():
     desktop = statistics.median(desktop_cpu_per_move() for _ in range(args.runs))
     print(f"  desktop program     {desktop:.3f}")
     for ratio in (float(r) for r in args.ratios.split(",")):
-        runs = [drag_in_page(url, ratio) for _ in range(args.runs)]
+        runs = [drag_in_page(url, ratio)[0] for _ in range(args.runs)]
         medians = {what: statistics.median(run[what] for run in runs) for what in runs[0]}
-        print(f"  page at ratio {ratio:g}:  " + "  ".join(f"{what} {value:.3f}" for what, value in medians.items())
+        print(f"  page at ratio {ratio:g}:  " + "  ".join(f"{what} {medians[what]:.3f}" for what in CPU)
               + f"  renderer/desktop {medians['renderer'] / desktop:.1f}")
+        print("    the main thread's script a move:  " +
+              "  ".join(f"{what} {medians[what]:.{0 if what == 'upload pixels' else 2}f}"
+                        for what in medians if what not in CPU))
+        if args.trace:
+            figures, tracing = drag_in_page(url, ratio, trace=True)
+            print(f"    a run more, traced (main thread {figures['main thread']:.3f}), inclusive ms a move:\n"
+                  + tracing.summary())
     server.shutdown()
 
 
