@@ -98,7 +98,9 @@ def drag_in_page(url, ratio):
     browser = Browser()
     try:
         browser.call("Performance.enable")
-        browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=900, deviceScaleFactor=ratio,
+        # A viewport where the window is shown at a scale of 1, the page's
+        # full-screen button below it.
+        browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=735, deviceScaleFactor=ratio,
                      mobile=False)
         browser.call("Page.navigate", url=url)
         deadline = time.monotonic() + 60
