@@ -59,9 +59,10 @@ CONFIGURE_OPTIONS=(
 #   off by the factor, and an expose repainted part of the window. Now each
 #   is made with the platform window's own geometry, in CSS pixels.
 # - painter-ratio-below-one.patch: the painter took a device pixel ratio
-#   below 1 for 1, so a window the page shows smaller than its own pixels
-#   (a Chromebook's tab, 0.93) was painted at 1 and cut off; now it is
-#   painted at its ratio, as any other.
+#   below 1 for 1 and set up its transform for a ratio above 1 only, so a
+#   window the page shows smaller than its own pixels (a Chromebook's tab,
+#   0.93) was painted at 1, cut off and in pieces; now it is painted at its
+#   ratio, as any other.
 QT_PATCHES=(
   touch-cancel-and-fingers-outside.patch
   hit-tests-in-platform-pixels.patch

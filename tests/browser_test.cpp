@@ -937,16 +937,19 @@ INSTANTIATE_TEST_SUITE_P(PointerTouchAndPen, PageInput, testing::Values(Input::M
 // Where the window stands in the page: the page's box for it and, as the
 // program places it there, the largest scale in hundredths at which the
 // layout fits in the box, the layout in the middle of the window that fills
-// the box; in CSS pixels.
+// the box; in CSS pixels. The window's size in the layout's pixels is the
+// box's at the scale, rounded as the toolkit rounds it: to the nearest, or,
+// where it takes the box's edges outward, up.
 struct PageFit {
     QRectF box;
     double scale = 1;
     QPointF origin;
 
-    explicit PageFit(const QRectF& pageBox) : box(pageBox)
+    explicit PageFit(const QRectF& pageBox, bool roundedUp = false) : box(pageBox)
     {
         scale = std::floor(std::min(box.width() / Form1::kClientWidth, box.height() / Form1::kClientHeight) * 100) / 100;
-        const int width = qRound(box.width() / scale), height = qRound(box.height() / scale);
+        auto rounded = [roundedUp](double v) { return roundedUp ? int(std::ceil(v - 1e-9)) : qRound(v); };
+        const int width = rounded(box.width() / scale), height = rounded(box.height() / scale);
         origin = box.topLeft() + QPointF((width - Form1::kClientWidth) / 2, (height - Form1::kClientHeight) / 2) * scale;
     }
     QRectF layout() const { return {origin, QSizeF(Form1::kClientWidth, Form1::kClientHeight) * scale}; }
@@ -1018,9 +1021,13 @@ protected:
         clock.start();
         while (clock.elapsed() < 15000) {
             QTest::qWait(200);
-            const PageFit fit(RectOf(pageFacts()[QStringLiteral("box")]));
-            likeness = LikenessOf(browser->view(), ratio, fit, reference);
-            if (likeness.drawingArea > 0.98) return fit;
+            const QRectF box = RectOf(pageFacts()[QStringLiteral("box")]);
+            const QImage view = browser->view();
+            for (bool roundedUp : {false, true}) {
+                const PageFit fit(box, roundedUp);
+                likeness = LikenessOf(view, ratio, fit, reference);
+                if (likeness.drawingArea > 0.98) return fit;
+            }
         }
         return std::nullopt;
     }
@@ -1112,7 +1119,7 @@ TEST_F(PageFitting, TheWindowFitsTheViewportAndADragThereMovesTheVertexUnderTheP
 // lesson goes on across the switches.
 TEST_F(PageFitting, FullScreenFillsTheScreenAndLeavingItReturnsToTheTab)
 {
-    const QSize tab(1366, 640), screen(1366, 768);
+    const QSize tab(1366, 640), screen(1920, 1080);
     setViewport(tab, 1, false, screen);
     DesktopWindow desktop;
     ASSERT_TRUE(expectFitted("in the tab", 1, desktop.image()));
@@ -1134,11 +1141,15 @@ TEST_F(PageFitting, FullScreenFillsTheScreenAndLeavingItReturnsToTheTab)
     // The browser gives a page in full screen the screen's size.
     auto fillsScreen = [&](const char* when) {
         ASSERT_TRUE(waitFilling(true)) << when << ": the document is not in full screen";
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && pageFacts()[QStringLiteral("caption")].toString() != QStringLiteral("全画面を終了"))
+            QTest::qWait(50);
         EXPECT_EQ(pageFacts()[QStringLiteral("caption")].toString(), QStringLiteral("全画面を終了"));
         setViewport(screen, 1, false, screen);
         const std::optional<PageFit> fit = expectFitted(when, 1, desktop.image());
         ASSERT_TRUE(fit);
-        EXPECT_GT(fit->scale, 1.05) << when;
+        EXPECT_DOUBLE_EQ(fit->scale, 1.57) << when;
         // The lesson goes on in full screen: Ｃ dragged there.
         const QList<QPoint> path = Path({600, 500}, {560, 330});
         dragAt(*fit, path);
@@ -1151,6 +1162,10 @@ TEST_F(PageFitting, FullScreenFillsTheScreenAndLeavingItReturnsToTheTab)
     auto backInTheTab = [&](const char* when) {
         ASSERT_TRUE(waitFilling(false)) << when << ": the document is still in full screen";
         setViewport(tab, 1, false, screen);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && pageFacts()[QStringLiteral("caption")].toString() != QStringLiteral("全画面"))
+            QTest::qWait(50);
         EXPECT_EQ(pageFacts()[QStringLiteral("caption")].toString(), QStringLiteral("全画面"));
         const std::optional<PageFit> fit = expectFitted(when, 1, desktop.image());
         ASSERT_TRUE(fit);
