@@ -177,7 +177,9 @@ def drag_in_page(url, ratio, trace=False):
     tracing = None
     try:
         browser.call("Performance.enable")
-        browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=900, deviceScaleFactor=ratio,
+        # A viewport where the window is shown at a scale of 1, the page's
+        # full-screen button below it.
+        browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=735, deviceScaleFactor=ratio,
                      mobile=False)
         browser.call("Page.enable")
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=PROBE)

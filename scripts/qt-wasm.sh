@@ -50,8 +50,23 @@ CONFIGURE_OPTIONS=(
 #   touch went to (so its lift arrives), a finger that went down elsewhere on
 #   the page (a hand resting beside the window) is left out, as its lift never
 #   comes to the window, and an event that reaches no window is dropped.
+# - hit-tests-in-platform-pixels.patch: the compositor tested the pointer's
+#   and the fingers' points, which come in the canvas's CSS pixels, against
+#   the windows' device-independent geometry and made their window-local
+#   points with it, and exposed a window by its device-independent size: once
+#   the program sets its screen a scale factor of its own (to fit the page),
+#   presses outside the window's part at 1:1 were lost, points inside landed
+#   off by the factor, and an expose repainted part of the window. Now each
+#   is made with the platform window's own geometry, in CSS pixels.
+# - painter-ratio-below-one.patch: the painter took a device pixel ratio
+#   below 1 for 1 and set up its transform for a ratio above 1 only, so a
+#   window the page shows smaller than its own pixels (a Chromebook's tab,
+#   0.93) was painted at 1, cut off and in pieces; now it is painted at its
+#   ratio, as any other.
 QT_PATCHES=(
   touch-cancel-and-fingers-outside.patch
+  hit-tests-in-platform-pixels.patch
+  painter-ratio-below-one.patch
 )
 patches="$(cd "$(dirname "$0")" && pwd)/qt-wasm-patches"
 

@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -197,6 +198,7 @@ protected:
         if (!browser->started() || server->port() == 0) return;
         for (const char* domain : {"Page.enable", "Runtime.enable", "Network.enable"})
             browser->call(QString::fromLatin1(domain));
+        useTestViewport();
         // The first visit, with nothing cached: what a pupil waits for.
         QElapsedTimer clock;
         clock.start();
@@ -240,6 +242,17 @@ protected:
 
     static QString url() { return QStringLiteral("http://127.0.0.1:%1/").arg(server->port()); }
 
+    // The viewport of the tests, where the window stands at a scale of 1
+    // with the page's full-screen button below it, at that device pixel
+    // ratio.
+    static constexpr QSize kViewport{1024, 735};
+    static void useTestViewport(double ratio = 1)
+    {
+        browser->call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+                      {{QStringLiteral("width"), kViewport.width()}, {QStringLiteral("height"), kViewport.height()},
+                       {QStringLiteral("deviceScaleFactor"), ratio}, {QStringLiteral("mobile"), false}});
+    }
+
     // Waits until the window is drawn: its heading's dark green is shown.
     // At a device pixel ratio other than 1 the browser's clip of a picture
     // does not stand where it is asked to, so the ratio's pictures are cut
@@ -269,7 +282,7 @@ protected:
     // The window in device pixels at that ratio, cut from the whole view.
     static QImage shownAt(int ratio)
     {
-        const QImage view = browser->screenshot(QRect(0, 0, 1280, 900));
+        const QImage view = browser->screenshot(QRect(QPoint(), kViewport));
         return view.copy(QRect(origin * ratio, QSize(Form1::kClientWidth, Form1::kClientHeight) * ratio));
     }
     // The window as the page shows it now.
@@ -786,19 +799,12 @@ TEST_F(Page, FingersCancelledOrOutsideTheWindowLeaveThePageAnswering)
 TEST_F(Page, AChangeOfThePixelRatioDrawsTheWholeWindowAnew)
 {
     auto setRatio = [&](double ratio) {
-        if (ratio == 1) {
-            browser->call(QStringLiteral("Emulation.clearDeviceMetricsOverride"));
-        } else {
-            browser->call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
-                          {{QStringLiteral("width"), 0}, {QStringLiteral("height"), 0},
-                           {QStringLiteral("deviceScaleFactor"), ratio}, {QStringLiteral("mobile"), false}});
-        }
+        useTestViewport(ratio);
         QTest::qWait(300);
     };
     struct RatioBack {
-        DevToolsBrowser* browser;
-        ~RatioBack() { browser->call(QStringLiteral("Emulation.clearDeviceMetricsOverride")); }
-    } ratioBack{browser};
+        ~RatioBack() { useTestViewport(); }
+    } ratioBack;
     const QList<QPoint> first = Path({600, 500}, {650, 460}), second = Path({650, 460}, {700, 420});
 
     // A fresh start at ratio 2, the two drags there.
@@ -927,3 +933,254 @@ INSTANTIATE_TEST_SUITE_P(PointerTouchAndPen, PageInput, testing::Values(Input::M
                          });
 
 }  // namespace
+
+// Where the window stands in the page: the page's box for it and, as the
+// program places it there, the largest scale in hundredths at which the
+// layout fits in the box, the layout in the middle of the window that fills
+// the box; in CSS pixels. The window's size in the layout's pixels is the
+// box's at the scale, rounded as the toolkit rounds it: to the nearest, or,
+// where it takes the box's edges outward, up.
+struct PageFit {
+    QRectF box;
+    double scale = 1;
+    QPointF origin;
+
+    explicit PageFit(const QRectF& pageBox, bool roundedUp = false) : box(pageBox)
+    {
+        scale = std::floor(std::min(box.width() / Form1::kClientWidth, box.height() / Form1::kClientHeight) * 100) / 100;
+        auto rounded = [roundedUp](double v) { return roundedUp ? int(std::ceil(v - 1e-9)) : qRound(v); };
+        const int width = rounded(box.width() / scale), height = rounded(box.height() / scale);
+        origin = box.topLeft() + QPointF((width - Form1::kClientWidth) / 2, (height - Form1::kClientHeight) / 2) * scale;
+    }
+    QRectF layout() const { return {origin, QSizeF(Form1::kClientWidth, Form1::kClientHeight) * scale}; }
+    // The middle of a pixel of the drawing area.
+    QPointF onPage(QPoint inArea) const { return origin + (QPointF(inArea + kDrawingArea.topLeft()) + QPointF(0.5, 0.5)) * scale; }
+};
+
+QRectF RectOf(const QJsonValue& rect)
+{
+    return {rect[0].toDouble(), rect[1].toDouble(), rect[2].toDouble(), rect[3].toDouble()};
+}
+
+// How much of the window the page shows as the window at a scale of 1
+// shown at the fit's scale would be: each device pixel the colour of the
+// layout's pixel that holds its centre, as the window draws at a scale.
+// The part of the drawing area's pixels and of all the layout's that match.
+struct Likeness {
+    double drawingArea = 0, layout = 0;
+};
+Likeness LikenessOf(const QImage& view, double ratio, const PageFit& fit, const QImage& reference)
+{
+    const double perDevice = 1 / (fit.scale * ratio);
+    const QRect device = QRectF(fit.layout().topLeft() * ratio, fit.layout().size() * ratio).toAlignedRect();
+    int area = 0, areaSame = 0, all = 0, allSame = 0;
+    for (int y = device.top() + 2; y < device.bottom() - 1; ++y)
+        for (int x = device.left() + 2; x < device.right() - 1; ++x) {
+            if (!view.rect().contains(x, y)) continue;
+            const QPoint at(int(std::floor((x + 0.5 - fit.origin.x() * ratio) * perDevice)),
+                            int(std::floor((y + 0.5 - fit.origin.y() * ratio) * perDevice)));
+            if (!reference.rect().contains(at)) continue;
+            const bool same = Rgb(view, x, y) == Rgb(reference, at.x(), at.y());
+            ++all;
+            allSame += same;
+            if (kDrawingArea.adjusted(1, 1, -1, -1).contains(at)) {
+                ++area;
+                areaSame += same;
+            }
+        }
+    return {area ? double(areaSame) / area : 0, all ? double(allSame) / all : 0};
+}
+
+class PageFitting : public Page {
+protected:
+    void TearDown() override { useTestViewport(); }
+
+    static void setViewport(QSize size, double ratio, bool mobile, QSize screen = {})
+    {
+        if (screen.isEmpty()) screen = size;
+        browser->call(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+                      {{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()},
+                       {QStringLiteral("deviceScaleFactor"), ratio}, {QStringLiteral("mobile"), mobile},
+                       {QStringLiteral("screenWidth"), screen.width()}, {QStringLiteral("screenHeight"), screen.height()}});
+    }
+    static QJsonValue pageFacts()
+    {
+        return browser->evaluate(QStringLiteral(
+            "(() => { const r = (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; };"
+            " const d = document.documentElement;"
+            " return { viewport: [0, 0, d.clientWidth, d.clientHeight], box: r(document.getElementById('screen')),"
+            " button: r(document.getElementById('fill')), caption: document.getElementById('fill').textContent,"
+            " scrolls: d.scrollWidth > d.clientWidth || d.scrollHeight > d.clientHeight,"
+            " filling: document.fullscreenElement === d }; })()"));
+    }
+    // Waits until the window stands at the fit of the page's box, its
+    // drawing area as the reference's; the fit it stands at.
+    static std::optional<PageFit> waitForFit(double ratio, const QImage& reference, Likeness& likeness)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 15000) {
+            QTest::qWait(200);
+            const QRectF box = RectOf(pageFacts()[QStringLiteral("box")]);
+            const QImage view = browser->view();
+            for (bool roundedUp : {false, true}) {
+                const PageFit fit(box, roundedUp);
+                likeness = LikenessOf(view, ratio, fit, reference);
+                if (likeness.drawingArea > 0.98) return fit;
+            }
+        }
+        return std::nullopt;
+    }
+    // The page and its window as they stand: wholly in view, not scrolled,
+    // the button beside the window; the drawing area and the whole layout
+    // shown as the reference at the fit's scale.
+    static std::optional<PageFit> expectFitted(const char* when, double ratio, const QImage& reference)
+    {
+        Likeness likeness;
+        const std::optional<PageFit> fit = waitForFit(ratio, reference, likeness);
+        const QJsonValue facts = pageFacts();
+        const QRectF viewport = RectOf(facts[QStringLiteral("viewport")]);
+        EXPECT_TRUE(fit) << when << ": the drawing area matches the reference by " << likeness.drawingArea;
+        if (!fit) {
+            browser->view().save(QDir::tempPath() + QStringLiteral("/orvane-page-fit.png"));
+            return fit;
+        }
+        std::printf("%s: the window at %.2f in a box of %.0f x %.0f; drawing area %.4f, layout %.4f alike\n", when,
+                    fit->scale, fit->box.width(), fit->box.height(), likeness.drawingArea, likeness.layout);
+        EXPECT_FALSE(facts[QStringLiteral("scrolls")].toBool()) << when;
+        EXPECT_TRUE(viewport.adjusted(-0.01, -0.01, 0.01, 0.01).contains(fit->layout())) << when;
+        EXPECT_FALSE(RectOf(facts[QStringLiteral("button")]).intersects(fit->layout())) << when << ": the button covers the window";
+        // The largest that fits: a hundredth more would not.
+        EXPECT_TRUE(fit->box.width() < Form1::kClientWidth * (fit->scale + 0.01) ||
+                    fit->box.height() < Form1::kClientHeight * (fit->scale + 0.01)) << when;
+        // Captions and buttons drawn at another scale differ in their
+        // anti-aliased edges; a window cut, shifted or at another scale
+        // differs nearly everywhere.
+        EXPECT_GT(likeness.layout, 0.9) << when;
+        return fit;
+    }
+    static void dragAt(const PageFit& fit, const QList<QPoint>& path)
+    {
+        browser->mouse(QStringLiteral("mouseMoved"), fit.onPage(path.first()), 0);
+        browser->mouse(QStringLiteral("mousePressed"), fit.onPage(path.first()), 1);
+        for (qsizetype i = 1; i < path.size(); ++i) browser->mouse(QStringLiteral("mouseMoved"), fit.onPage(path[i]), 1);
+        browser->mouse(QStringLiteral("mouseReleased"), fit.onPage(path.last()), 0);
+    }
+};
+
+// A Chromebook's tab, the same at 125 % zoom, an iPad upright and on its
+// side, a large desktop window: the window fits each at the largest scale,
+// sharp, and follows the viewport from one to the next; a drag at the
+// scale takes the vertex under the pointer to where the pointer lets go.
+TEST_F(PageFitting, TheWindowFitsTheViewportAndADragThereMovesTheVertexUnderThePointer)
+{
+    struct Viewport {
+        const char* name;
+        QSize size;
+        double ratio;
+        bool mobile;
+    };
+    const Viewport viewports[] = {
+        {"Chromebook tab", {1366, 640}, 1, false},
+        {"Chromebook tab at 125 %", {1093, 534}, 1.25, false},
+        {"iPad upright", {810, 1080}, 2, true},
+        {"iPad on its side", {1024, 768}, 2, true},
+        {"desktop window", {1920, 1040}, 1, false},
+    };
+    DesktopWindow desktop;
+    QPoint vertexC(600, 500);
+    for (const Viewport& viewport : viewports) {
+        setViewport(viewport.size, viewport.ratio, viewport.mobile);
+        const std::optional<PageFit> fit = expectFitted(viewport.name, viewport.ratio, desktop.image());
+        if (!fit) continue;
+        // Ｃ goes back and forth between two places.
+        const QPoint to = vertexC == QPoint(600, 500) ? QPoint(420, 300) : QPoint(600, 500);
+        const QImage before = desktop.image();
+        dragAt(*fit, Path(vertexC, to));
+        desktop.drag(Path(vertexC, to));
+        vertexC = to;
+        Likeness likeness;
+        ASSERT_TRUE(waitForFit(viewport.ratio, desktop.image(), likeness))
+            << viewport.name << ": after the drag the drawing area matches the desktop's by " << likeness.drawingArea
+            << " (before it by " << LikenessOf(browser->view(), viewport.ratio, *fit, before).drawingArea << ")";
+        // Ｃ's sides meet under where the pointer let go.
+        const QImage view = browser->view();
+        const QPointF under = fit->onPage(to) * viewport.ratio;
+        int black = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) black += Rgb(view, int(under.x()) + dx, int(under.y()) + dy) == 0;
+        EXPECT_GT(black, 0) << viewport.name << ": no side under the pointer";
+    }
+}
+
+// The page's button, and F11 in the window, fill the screen through the
+// browser's full-screen mode, at the largest scale that fits the screen;
+// the button again, and F11 again, return to the fit of the tab. The
+// lesson goes on across the switches.
+TEST_F(PageFitting, FullScreenFillsTheScreenAndLeavingItReturnsToTheTab)
+{
+    const QSize tab(1366, 640), screen(1920, 1080);
+    setViewport(tab, 1, false, screen);
+    DesktopWindow desktop;
+    ASSERT_TRUE(expectFitted("in the tab", 1, desktop.image()));
+    const QJsonValue facts = pageFacts();
+    EXPECT_EQ(facts[QStringLiteral("caption")].toString(), QStringLiteral("全画面"));
+    auto clickButton = [&] {
+        const QRectF button = RectOf(pageFacts()[QStringLiteral("button")]);
+        ASSERT_FALSE(button.isEmpty()) << "no full-screen button";
+        browser->mouse(QStringLiteral("mouseMoved"), button.center(), 0);
+        browser->mouse(QStringLiteral("mousePressed"), button.center(), 1);
+        browser->mouse(QStringLiteral("mouseReleased"), button.center(), 0);
+    };
+    auto waitFilling = [&](bool filling) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && pageFacts()[QStringLiteral("filling")].toBool() != filling) QTest::qWait(50);
+        return pageFacts()[QStringLiteral("filling")].toBool() == filling;
+    };
+    // The browser gives a page in full screen the screen's size.
+    auto fillsScreen = [&](const char* when) {
+        ASSERT_TRUE(waitFilling(true)) << when << ": the document is not in full screen";
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && pageFacts()[QStringLiteral("caption")].toString() != QStringLiteral("全画面を終了"))
+            QTest::qWait(50);
+        EXPECT_EQ(pageFacts()[QStringLiteral("caption")].toString(), QStringLiteral("全画面を終了"));
+        setViewport(screen, 1, false, screen);
+        const std::optional<PageFit> fit = expectFitted(when, 1, desktop.image());
+        ASSERT_TRUE(fit);
+        EXPECT_DOUBLE_EQ(fit->scale, 1.57) << when;
+        // The lesson goes on in full screen: Ｃ dragged there.
+        const QList<QPoint> path = Path({600, 500}, {560, 330});
+        dragAt(*fit, path);
+        desktop.drag(path);
+        Likeness likeness;
+        EXPECT_TRUE(waitForFit(1, desktop.image(), likeness)) << when << ": the drag in full screen";
+        dragAt(*fit, Path({560, 330}, {600, 500}));
+        desktop.drag(Path({560, 330}, {600, 500}));
+    };
+    auto backInTheTab = [&](const char* when) {
+        ASSERT_TRUE(waitFilling(false)) << when << ": the document is still in full screen";
+        setViewport(tab, 1, false, screen);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && pageFacts()[QStringLiteral("caption")].toString() != QStringLiteral("全画面"))
+            QTest::qWait(50);
+        EXPECT_EQ(pageFacts()[QStringLiteral("caption")].toString(), QStringLiteral("全画面"));
+        const std::optional<PageFit> fit = expectFitted(when, 1, desktop.image());
+        ASSERT_TRUE(fit);
+        EXPECT_DOUBLE_EQ(fit->scale, 0.93) << when;
+    };
+
+    clickButton();
+    fillsScreen("filled by the button");
+    clickButton();
+    backInTheTab("left by the button");
+
+    browser->mouse(QStringLiteral("mousePressed"), PageFit(RectOf(pageFacts()[QStringLiteral("box")])).onPage({5, 5}), 1);
+    browser->mouse(QStringLiteral("mouseReleased"), PageFit(RectOf(pageFacts()[QStringLiteral("box")])).onPage({5, 5}), 0);
+    browser->key(QStringLiteral("F11"), 122);
+    fillsScreen("filled by F11");
+    browser->key(QStringLiteral("F11"), 122);
+    backInTheTab("left by F11");
+}

@@ -225,6 +225,13 @@ QImage DevToolsBrowser::screenshot(const QRect& clip)
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
+QImage DevToolsBrowser::view()
+{
+    const QJsonObject shot = call(QStringLiteral("Page.captureScreenshot"), {{QStringLiteral("format"), QStringLiteral("png")}});
+    const QByteArray png = QByteArray::fromBase64(shot[QStringLiteral("data")].toString().toLatin1());
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
 void DevToolsBrowser::mouse(const QString& type, QPointF at, int buttons, const QString& pointer)
 {
     call(QStringLiteral("Input.dispatchMouseEvent"),

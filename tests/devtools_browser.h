@@ -37,6 +37,8 @@ public:
     QJsonValue evaluate(const QString& expression, bool awaitPromise = false);
     // The page's pixels in CSS pixels of the viewport.
     QImage screenshot(const QRect& clip);
+    // The whole viewport in device pixels.
+    QImage view();
 
     // The browser's own input, at page coordinates. A pointer is "mouse"
     // or "pen".

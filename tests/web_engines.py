@@ -130,6 +130,25 @@ class SeleniumEngine:
         from selenium.webdriver.common.action_chains import ActionChains
         ActionChains(self.driver).send_keys(''.join(KEYS.get(c, c) for c in text)).perform()
 
+    def set_viewport(self, width, height):
+        """The page's viewport made that many CSS pixels across and down."""
+        if self.name == 'chromium':
+            self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+            return
+        self._outer = getattr(self, '_outer', None) or self.driver.get_window_rect()
+        # WebKit's window holds the browser's bar above the page.
+        outer = self.driver.get_window_rect()
+        inner = self.evaluate('[window.innerWidth, window.innerHeight]')
+        self.driver.set_window_rect(0, 0, width + outer['width'] - inner[0], height + outer['height'] - inner[1])
+
+    def reset_viewport(self):
+        """The page's viewport as the browser started with it."""
+        if self.name == 'chromium':
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+        elif getattr(self, '_outer', None):
+            self.driver.set_window_rect(self._outer['x'], self._outer['y'], self._outer['width'], self._outer['height'])
+
     def emulate_tablet(self):
         """Takes the page for one on an iPad: its platform string, touch."""
         if self.name != 'chromium':
@@ -279,6 +298,12 @@ class FirefoxEngine:
             steps += [{'type': 'keyDown', 'value': c}, {'type': 'keyUp', 'value': c}]
         self.bidi.send('input.performActions', context=self.context,
                        actions=[{'type': 'key', 'id': 'keyboard', 'actions': steps}])
+
+    def set_viewport(self, width, height):
+        self.bidi.send('browsingContext.setViewport', context=self.context, viewport={'width': width, 'height': height})
+
+    def reset_viewport(self):
+        self.set_viewport(1280, 900)
 
     def emulate_tablet(self):
         raise Unsupported('no tablet emulation through WebDriver BiDi')

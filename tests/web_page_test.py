@@ -4,6 +4,7 @@ Japanese heading, a vertex dragged by the mouse and by a finger with the
 readouts after it, a name typed and printed, the printed PDF, and a start
 with the server gone. What the engine's driver cannot send is skipped.
 ORVANE_KEEP_SHEET=FILE.png keeps the printed sheet to look at."""
+import math
 import os
 import subprocess
 import sys
@@ -33,6 +34,17 @@ def ink(image, box, background):
     return sum(1 for p in crop.getdata() if sum(abs(a - b) for a, b in zip(p, background)) > 96)
 
 
+def fit_of(box):
+    """The scale and the layout's top-left corner of the window in the page's
+    box for it (x, y, width, height), as the program places it: the largest
+    scale in hundredths at which the layout fits, the layout in the middle
+    of the window that fills the box."""
+    x, y, width, height = box
+    scale = math.floor(min(width / WINDOW[0], height / WINDOW[1]) * 100) / 100
+    across, down = int(width / scale + 0.5), int(height / scale + 0.5)
+    return scale, (x + (across - WINDOW[0]) // 2 * scale, y + (down - WINDOW[1]) // 2 * scale)
+
+
 def path(start, end, steps=12):
     return [(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps) for i in range(steps + 1)]
 
@@ -55,9 +67,9 @@ class Page(unittest.TestCase):
         while time.time() < deadline:
             box = self.browser.evaluate("(() => { const r = document.getElementById('screen');"
                                         " if (!r || !r.querySelector('canvas')) return null;"
-                                        " const b = r.getBoundingClientRect(); return [b.x, b.y]; })()")
+                                        " const b = r.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; })()")
             if box:
-                self.origin = (round(box[0]), round(box[1]))
+                self.scale, self.origin = fit_of(box)
                 heading = self.shown().crop(HEADING)
                 if sum(1 for p in heading.getdata() if p == HEADING_BACKGROUND) > (HEADING[2] - HEADING[0]) * 8:
                     return
@@ -65,24 +77,70 @@ class Page(unittest.TestCase):
         self.fail('no window drawn')
 
     def shown(self):
-        """The window as the page shows it now."""
+        """The window as the page shows it now, at a scale of 1: each pixel of
+        the layout as the device pixel at its middle shows it."""
+        from PIL import Image
         time.sleep(0.15)  # the page draws at its next animation frame
         x, y = getattr(self, 'origin', (0, 0))
-        return self.browser.screenshot().crop((x, y, x + WINDOW[0], y + WINDOW[1]))
+        scale = getattr(self, 'scale', 1)
+        view = self.browser.screenshot()
+        ratio = view.width / self.browser.evaluate('document.documentElement.clientWidth')
+        box = (x * ratio, y * ratio, (x + WINDOW[0] * scale) * ratio, (y + WINDOW[1] * scale) * ratio)
+        return view.resize(WINDOW, Image.Resampling.NEAREST, box=box)
 
     def on_page(self, at):
-        return (self.origin[0] + at[0], self.origin[1] + at[1])
+        return (self.origin[0] + (at[0] + 0.5) * self.scale, self.origin[1] + (at[1] + 0.5) * self.scale)
 
     def test_1_window_at_start(self):
         self.wait_for_window()
         self.assertTrue(self.browser.evaluate("document.getElementById('note').hidden"))
-        canvas = self.browser.evaluate("(() => { const c = document.querySelector('#screen canvas');"
-                                       " const b = c.getBoundingClientRect(); return [b.width, b.height]; })()")
-        self.assertEqual([round(v) for v in canvas], list(WINDOW))
+        self.expect_whole_window_in_view()
         window = self.shown()
         self.assertGreater(len(set(window.getdata())), 16, 'a blank window')
         # The triangle's sides in black on the grid.
         self.assertGreater(ink(window, (10, 50, 844, 676), (255, 255, 255)), 2000)
+
+    def expect_whole_window_in_view(self):
+        page = self.browser.evaluate("(() => { const r = (e) => { const b = e.getBoundingClientRect();"
+                                     " return [b.x, b.y, b.width, b.height]; }; const d = document.documentElement;"
+                                     " return { viewport: [d.clientWidth, d.clientHeight], button: r(document.getElementById('fill')),"
+                                     " scrolls: d.scrollWidth > d.clientWidth || d.scrollHeight > d.clientHeight }; })()")
+        self.assertFalse(page['scrolls'], 'the page scrolls')
+        x, y = self.origin
+        right, bottom = x + WINDOW[0] * self.scale, y + WINDOW[1] * self.scale
+        self.assertTrue(x >= 0 and y >= 0 and right <= page['viewport'][0] + 0.01 and bottom <= page['viewport'][1] + 0.01,
+                        'the window is not wholly in view')
+        bx, by, bw, bh = page['button']
+        if bw and bh:
+            self.assertFalse(bx < right and x < bx + bw and by < bottom and y < by + bh, 'the button covers the window')
+
+    # A Chromebook's tab: the window wholly in view at the largest scale
+    # that fits it, its four corners where they belong, and a drag there
+    # that moves the vertex and the readouts with the pointer.
+    def test_1b_fits_a_chromebook_tab(self):
+        self.wait_for_window()
+        at_one = self.shown()
+        try:
+            self.browser.set_viewport(1366, 640)
+            deadline = time.time() + 15
+            while True:
+                self.wait_for_window()
+                if self.scale < 1:
+                    break
+                self.assertLess(time.time(), deadline, 'the window did not fit the tab')
+                time.sleep(0.2)
+            self.assertEqual(self.scale, 0.93)
+            self.expect_whole_window_in_view()
+            # The window as at the scale before, but for the anti-aliased
+            # edges of its captions: not cut, shifted or drawn at another
+            # scale, which would differ nearly everywhere.
+            time.sleep(0.5)
+            shown = self.shown()
+            alike = sum(1 for a, b in zip(shown.getdata(), at_one.getdata()) if a == b) / (WINDOW[0] * WINDOW[1])
+            self.assertGreater(alike, 0.9, 'the window at 0.93 is not the window')
+            self.drag_vertex('mouse', readouts=False)
+        finally:
+            self.browser.reset_viewport()
 
     def test_2_japanese_heading(self):
         self.wait_for_window()
@@ -94,7 +152,7 @@ class Page(unittest.TestCase):
         self.assertGreater(glyphs, area * 0.2, 'the heading has no glyphs')
         self.assertLess(glyphs, area * 0.7)
 
-    def drag_vertex(self, kind):
+    def drag_vertex(self, kind, readouts=True):
         self.wait_for_window()
         before = self.shown()
         try:
@@ -106,7 +164,8 @@ class Page(unittest.TestCase):
         moved = sum(1 for a, b in zip(before.crop((10, 50, 844, 676)).getdata(), after.crop((10, 50, 844, 676)).getdata()) if a != b)
         self.assertGreater(moved, 500, 'the vertex did not move')
         changed = sum(1 for a, b in zip(before.crop(READOUTS).getdata(), after.crop(READOUTS).getdata()) if a != b)
-        self.assertGreater(changed, 50, 'the readouts did not follow')
+        if readouts:
+            self.assertGreater(changed, 50, 'the readouts did not follow')
         # Back where it was, for the next case.
         self.browser.drag('mouse', [self.on_page(p) for p in path((VERTEX_C[0] + 90, VERTEX_C[1] - 70), VERTEX_C)])
 

@@ -5,6 +5,7 @@
 // the lesson, a held press, an open dialog and the focus go on.
 #include "ui/form1.h"
 
+#include "ui/platform/full_screen_switch.h"
 #include "ui/platform/screen_scale.h"
 
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ void Form1::keyPressEvent(QKeyEvent* event)
 
 void Form1::ToggleFullScreen()
 {
+    if (SwitchPlatformFullScreen()) return;
     if (isFilling()) LeaveFullScreen();
     else EnterFullScreen();
 }

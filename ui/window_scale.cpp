@@ -133,7 +133,7 @@ void Form1::FollowScreen(QScreen* screen)
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (windowed_)
+    if (windowed_ || isFullScreen())
         PlaceLayoutAt(QPoint(std::max(0, (width() - kClientWidth) / 2), std::max(0, (height() - kClientHeight) / 2)));
     else
         PlaceLayoutAt(QPoint());

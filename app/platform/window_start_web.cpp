@@ -2,9 +2,12 @@
 // list of ArrayBuffers in the module's property orvaneFonts; it gives the
 // program a canvas of the window's size, which the window fills, and keeps
 // a note on it until the module's orvaneShown is called. Qt draws the title
-// bars of the dialogs there, with the program's icon.
+// bars of the dialogs there, with the program's icon. The page sizes that
+// canvas to the browser's viewport, or to the screen in full screen, and the
+// window fills it at the largest scale at which the layout fits.
 #include "app/platform/window_start.h"
 #include "ui/form1.h"
+#include "ui/platform/screen_scale.h"
 #include "ui/widgets/face_names.h"
 #include "ui/widgets/fonts.h"
 
@@ -14,12 +17,17 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPixmapCache>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -47,16 +55,11 @@ void WatchPixelRatio()
                     options);
 }
 
-// At a new ratio the toolkit makes the windows' images afresh at their
-// next paint, which only a whole repaint fills: the parts repainted after a
-// move alone would stand in an image of nothing. The canvas takes the new
-// ratio's size first.
-void RepaintAtNewPixelRatio(emscripten::val)
+// At a new ratio or scale the toolkit makes the windows' images afresh at
+// their next paint, which only a whole repaint fills: the parts repainted
+// after a move alone would stand in an image of nothing.
+void RepaintWhole()
 {
-    emscripten::val::module_property("qtResizeAllScreens")(emscripten::val::undefined());
-    // The toolkit takes up the new screen now, not at its next turn: until
-    // then it would give the style the old ratio for its pictures.
-    QWindowSystemInterface::flushWindowSystemEvents();
     // The style's pictures of buttons, kept at the old ratio, would show
     // blurred.
     QPixmapCache::clear();
@@ -67,7 +70,49 @@ void RepaintAtNewPixelRatio(emscripten::val)
         window->update();
         for (QWidget* child : window->findChildren<QWidget*>()) child->update();
     }
+}
+
+// The canvas takes the new ratio's size first.
+void RepaintAtNewPixelRatio(emscripten::val)
+{
+    emscripten::val::module_property("qtResizeAllScreens")(emscripten::val::undefined());
+    // The toolkit takes up the new screen now, not at its next turn: until
+    // then it would give the style the old ratio for its pictures.
+    QWindowSystemInterface::flushWindowSystemEvents();
+    RepaintWhole();
     WatchPixelRatio();
+}
+
+// The largest scale, in hundredths, at which the layout fits in the canvas
+// the page gives it, in the page's pixels per pixel of the layout; the
+// window fills the canvas, the layout in its middle (ui/window_scale.cpp).
+void FitToPage(Form1& window)
+{
+    QScreen* screen = window.screen();
+    const QRect canvas = DeviceGeometryOf(screen);  // in the page's pixels
+    if (canvas.isEmpty()) return;
+    const double fits = std::floor(std::min(double(canvas.width()) / Form1::kClientWidth,
+                                            double(canvas.height()) / Form1::kClientHeight) * 100) / 100;
+    const double scale = OwnScaleOf(screen) * std::max(0.25, fits);
+    // The scale as the toolkit keeps it may differ from it in the last bit.
+    static QRect lastCanvas;
+    const bool rescaled = std::abs(scale - ScaleOf(screen)) > 1e-9;
+    if (rescaled) window.ShowAtScale(scale);
+    if (rescaled || canvas != lastCanvas) RepaintWhole();
+    lastCanvas = canvas;
+}
+
+// The canvas changes its size with the page's; the window's new scale
+// changes the screen's geometry once more, which the fit then leaves as it
+// is. The fit waits for the toolkit's turn, out of its handling of the
+// screen's change.
+void FollowPage(Form1& window)
+{
+    QScreen* screen = window.screen();
+    QObject::connect(screen, &QScreen::geometryChanged, &window, [target = QPointer<Form1>(&window)] {
+        QTimer::singleShot(0, target, [target] { FitToPage(*target); });
+    });
+    FitToPage(window);
 }
 
 EMSCRIPTEN_BINDINGS(orvane_pixel_ratio)
@@ -99,6 +144,7 @@ void ShowMainWindow(Form1& window)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane.png")));
     window.showFullScreen();
+    FollowPage(window);
     WatchPixelRatio();
     const emscripten::val shown = emscripten::val::module_property("orvaneShown");
     if (!shown.isUndefined()) shown();

@@ -6,6 +6,7 @@
 // through orvaneFieldTyped and the end of the dialog through
 // orvaneFieldEnded.
 #include "ui/platform/name_field.h"
+#include "ui/platform/screen_scale.h"
 
 #include <QEvent>
 #include <QInputDialog>
@@ -68,7 +69,11 @@ private:
         if (!field || !dialog_->isVisible()) return;
         lentTo = dialog_;
         lent_ = true;
-        CallPage("orvaneLendField", QRect(field->mapToGlobal(QPoint(0, 0)), field->size()), field->text());
+        // The page lays its field out in its own pixels: the window's scale
+        // over the one the browser gives by itself.
+        const double perPagePixel = ScaleOf(field->screen()) / OwnScaleOf(field->screen());
+        const QRectF box(QPointF(field->mapToGlobal(QPoint(0, 0))) * perPagePixel, QSizeF(field->size()) * perPagePixel);
+        CallPage("orvaneLendField", box.toRect(), field->text());
     }
 
     void Return()

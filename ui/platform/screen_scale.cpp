@@ -89,11 +89,14 @@ void SetScreenScale(QScreen* screen, double scale)
     for (const Shown& shown : windows) {
         QWindow* window = shown.widget->windowHandle();
         // A window that fills the screen keeps filling it; the others keep
-        // their size in design pixels.
+        // their size in design pixels. A platform whose own pixels are not
+        // the device's (a browser's CSS pixels) has its part of the scale
+        // taken out.
         QRect native = shown.nativeGeometry;
         if (!(window->windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized))) {
-            native.setSize(QSize(int(std::lround(shown.widget->width() * scale)),
-                                 int(std::lround(shown.widget->height() * scale))));
+            const double perNative = scale / window->handle()->devicePixelRatio();
+            native.setSize(QSize(int(std::lround(shown.widget->width() * perNative)),
+                                 int(std::lround(shown.widget->height() * perNative))));
             window->handle()->setGeometry(native);
         }
         QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(window, native);
