@@ -19,6 +19,7 @@ struct SchoolScreen { const char* name; double opensAt; };
 const SchoolScreen kScreens[] = {
     {"laptop1920x1080at150", 1.5},      // 687 x 1.5 fits in 1080
     {"chromebook1366x768at125", 1.11},  // 768 / 687 = 1.118: less than its own 1.25
+    {"netbook1024x600", 1},             // 600 / 687 = 0.87, but nothing below 1 draws whole
 };
 
 double OpensAt(const QScreen* screen)
@@ -70,9 +71,26 @@ protected:
 TEST_F(ScreenFit, OpensWhollyInsideTheFreeAreaAtTheLargestScaleThatFits)
 {
     EXPECT_NEAR(form->Scale(), OpensAt(here), 1e-4);
-    EXPECT_TRUE(DeviceAvailableGeometryOf(here).contains(deviceGeometry())) << deviceGeometry().x();
+    const QRect free = DeviceAvailableGeometryOf(here);
+    if (free.height() >= 687 * OpensAt(here)) {
+        EXPECT_TRUE(free.contains(deviceGeometry())) << deviceGeometry().x();
+    } else {
+        // Too small for the window at the lowest scale: its top-left corner
+        // stays on the free area, the title bar within reach.
+        EXPECT_TRUE(free.contains(form->frameGeometry().topLeft()));
+        EXPECT_LE(deviceGeometry().left(), free.left() + 2);
+    }
     EXPECT_EQ(form->size(), QSize(1024, 687));
     EXPECT_EQ(form->layoutOrigin(), QPoint(0, 0));
+}
+
+// Where the window opens at 1, it shows the layout whole and sharp, as the
+// printed picture has it: not smaller than its own pixels, which the
+// toolkit would draw as at 1 and cut off.
+TEST_F(ScreenFit, AtAScaleOfOneTheWindowShowsTheWholeLayout)
+{
+    if (OpensAt(here) != 1) GTEST_SKIP() << "the window opens at another scale here";
+    ExpectSamePixels(shown(), form->PictureAtScaleOne(), "on the screen");
 }
 
 TEST_F(ScreenFit, F11FillsTheScreenAndComesBackAsItWas)
@@ -86,12 +104,13 @@ TEST_F(ScreenFit, F11FillsTheScreenAndComesBackAsItWas)
     key(Qt::Key_F11);
     ASSERT_TRUE(form->isFilling());
     EXPECT_EQ(deviceGeometry(), whole);
-    const double fill = std::min(whole.width() / 1024.0, whole.height() / 687.0);
+    const double fill = std::max(LowestScale(), std::min(whole.width() / 1024.0, whole.height() / 687.0));
     EXPECT_NEAR(form->Scale(), fill, 1e-4);
-    // The layout stands in the middle, on the window's own background.
+    // The layout stands in the middle, on the window's own background (from
+    // the top-left corner on a screen too small for it).
     const QPoint origin = form->layoutOrigin();
-    EXPECT_LE(std::abs(form->width() - 1024 - 2 * origin.x()), 1);
-    EXPECT_LE(std::abs(form->height() - 687 - 2 * origin.y()), 1);
+    EXPECT_LE(std::abs(std::max(0, form->width() - 1024) - 2 * origin.x()), 1);
+    EXPECT_LE(std::abs(std::max(0, form->height() - 687) - 2 * origin.y()), 1);
     EXPECT_EQ(f().gamenFrame->geometry(), QRect(origin + QPoint(8, 48), QSize(838, 630)));
 
     // The lesson goes on while the window fills the screen: a drag of B by

@@ -43,7 +43,8 @@ void Form1::EnterFullScreen()
     if (!windowHandle()) return;
     windowed_ = WindowedPlace{DeviceGeometryOf(windowHandle()), Scale()};
     const QRect whole = DeviceGeometryOf(screen());
-    const double scale = std::min(double(whole.width()) / kClientWidth, double(whole.height()) / kClientHeight);
+    const double scale =
+        std::max(LowestScale(), std::min(double(whole.width()) / kClientWidth, double(whole.height()) / kClientHeight));
     showFullScreen();
     ShowAtScale(scale);
 }

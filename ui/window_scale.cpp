@@ -102,7 +102,9 @@ void Form1::PlaceLayoutAt(QPoint origin)
 }
 
 // The largest scale, up to the screen's own, at which the window and its
-// frame fit on the screen's free area; in hundredths.
+// frame fit on the screen's free area; in hundredths, and not below the
+// lowest the toolkit draws at (a screen too small for the window at that
+// scale gets it from the free area's top-left corner).
 void Form1::FitToScreen()
 {
     QScreen* here = screen();
@@ -112,7 +114,7 @@ void Form1::FitToScreen()
     const double across = double(free.width() - frame.left() - frame.right()) / kClientWidth;
     const double down = double(free.height() - frame.top() - frame.bottom()) / kClientHeight;
     const double fits = std::floor(std::min(across, down) * 100) / 100;
-    const double chosen = std::max(0.25, std::min(OwnScaleOf(here), fits));
+    const double chosen = std::max(LowestScale(), std::min(OwnScaleOf(here), fits));
     ShowAtScale(chosen);
     const QSize device(int(std::lround(kClientWidth * chosen)), int(std::lround(kClientHeight * chosen)));
     const QSize outer = device + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());

@@ -93,7 +93,7 @@ void FitToPage(Form1& window)
     if (canvas.isEmpty()) return;
     const double fits = std::floor(std::min(double(canvas.width()) / Form1::kClientWidth,
                                             double(canvas.height()) / Form1::kClientHeight) * 100) / 100;
-    const double scale = OwnScaleOf(screen) * std::max(0.25, fits);
+    const double scale = OwnScaleOf(screen) * std::max(LowestScale(), fits);
     // The scale as the toolkit keeps it may differ from it in the last bit.
     static QRect lastCanvas;
     const bool rescaled = std::abs(scale - ScaleOf(screen)) > 1e-9;

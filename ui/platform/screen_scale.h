@@ -33,3 +33,9 @@ void TakeNativeGeometry(QWindow* window);
 // (Windows draws it at the monitor's DPI, whatever the scale) or the window
 // manager's, none before either has one.
 QMargins DeviceFrameMarginsOf(const QWindow* window);
+
+// The lowest scale the toolkit draws a window at here. Below a device pixel
+// ratio of 1 the desktop's painter draws as at 1, so a window shown smaller
+// than its own pixels would be cut off; the page's toolkit, built by the
+// project, draws at any ratio.
+double LowestScale();

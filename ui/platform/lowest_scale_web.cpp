@@ -1,0 +1,6 @@
+#include "ui/platform/screen_scale.h"
+
+double LowestScale()
+{
+    return 0.25;
+}
