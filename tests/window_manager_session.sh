@@ -6,12 +6,22 @@
 openbox --sm-disable >/dev/null 2>&1 &
 manager=$!
 # It is ready once it has said where the free area is; on a loaded machine
-# that can take some seconds.
-for i in $(seq 400); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window \
-    && xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]' && break
+# (the sanitizer build's suite beside other work) that can take tens of
+# seconds.
+ready=no
+for i in $(seq 1800); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window \
+    && xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]'; then
+    ready=yes
+    break
+  fi
   sleep 0.05
 done
+if [ $ready = no ]; then
+  echo "openbox did not say where the free area is within 90 s" >&2
+  kill $manager 2>/dev/null
+  exit 1
+fi
 # Further arguments divide the screen into monitors, each as xrandr's
 # --setmonitor takes it: "NAME WIDTH/MMxHEIGHT/MM+X+Y OUTPUT".
 program=$1
