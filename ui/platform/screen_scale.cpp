@@ -131,11 +131,6 @@ void SetDeviceGeometry(QWindow* window, const QRect& geometry)
     window->handle()->setGeometry(geometry);
 }
 
-QMargins DeviceFrameMarginsOf(const QWindow* window)
-{
-    return window->handle() ? window->handle()->frameMargins() : QMargins();
-}
-
 void TakeNativeGeometry(QWindow* window)
 {
     if (!window->handle()) return;
