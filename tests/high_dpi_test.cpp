@@ -8,6 +8,8 @@
 
 #include <QBackingStore>
 #include <QGuiApplication>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 #include <set>
@@ -323,6 +325,68 @@ TEST_P(ScaleSwitch, ASwitchedWindowShowsWhatOneStartedAtTheScaleShowsAndComesBac
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScale, ScaleSwitch, testing::ValuesIn(kScales),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return "scale" + std::to_string(std::lround(info.param * 1000));
+                         });
+
+// The mouse at any device pixel points at the pixel of the area its
+// top-left corner lies in, whatever the scale: a vertex dragged there lands
+// on that pixel. The events are those a platform hands over, in device
+// pixels, so that a device pixel past the middle of a logical one is sent
+// as it is.
+class PointerAtScale : public WindowTest, public testing::WithParamInterface<double> {
+protected:
+    void SetUp() override
+    {
+        ScaleScreen(GetParam());
+        WindowTest::SetUp();
+        scale = form->devicePixelRatioF();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        form.reset();
+        ScaleScreen(1);
+    }
+    void send(QEvent::Type type, QPoint device, Qt::MouseButtons held, Qt::MouseButton button = Qt::NoButton)
+    {
+        const QPoint global = window->handle()->geometry().topLeft() + device;
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, QPointF(device), QPointF(global), held, button, type);
+    }
+    // The device pixel at the left and top edges of an area pixel.
+    QPoint deviceAt(QPointF area) const
+    {
+        const QPointF inWindow = area + QPointF(form->gamen->mapTo(form.get(), QPoint()));
+        return QPoint(int(std::ceil(inWindow.x() * scale - 1e-6)), int(std::ceil(inWindow.y() * scale - 1e-6)));
+    }
+    // The area pixel a device pixel's top-left corner lies in.
+    QPoint areaPixelOf(QPoint device) const
+    {
+        const QPoint offset = form->gamen->mapTo(form.get(), QPoint());
+        return QPoint(int(std::floor(device.x() / scale + 1e-9)), int(std::floor(device.y() / scale + 1e-9))) - offset;
+    }
+
+    double scale = 1;
+};
+
+TEST_P(PointerAtScale, AVertexDraggedLandsOnThePixelUnderThePointer)
+{
+    const QPoint start = deviceAt(QPointF(f().figure.vertex(1).x, f().figure.vertex(1).y));
+    // Three logical pixels and more, each of their device pixels in turn.
+    for (int step = 1; step <= int(std::ceil(3 * scale)) + 1; ++step) {
+        const QPoint from = deviceAt(QPointF(f().figure.vertex(1).x, f().figure.vertex(1).y));
+        const QPoint to = start + QPoint(step, 2 * step);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton);
+        const QPoint expected = areaPixelOf(to);
+        EXPECT_EQ(f().figure.vertex(1).x, float(expected.x())) << "dropped at device pixel " << to.x() << ", " << to.y();
+        EXPECT_EQ(f().figure.vertex(1).y, float(expected.y())) << "dropped at device pixel " << to.x() << ", " << to.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScale, PointerAtScale, testing::Values(1.0, 1.25, 1.46, 1.5, 1080.0 / 687, 1.75, 2160.0 / 687),
                          [](const testing::TestParamInfo<double>& info) {
                              return "scale" + std::to_string(std::lround(info.param * 1000));
                          });

@@ -15,6 +15,7 @@
 #include "real_keyboard.h"
 #include "real_pointer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <QPaintDevice>
@@ -268,6 +269,66 @@ TEST_F(WindowManager, OpensInsideFillsTheScreenWithF11AndComesBack)
         pair.scaled(pair.size() * 6).save(qEnvironmentVariable("ORVANE_SHOTS") + QStringLiteral("/letter.png"));
     }
     EXPECT_NE(whileFilled.size(), after.size());
+}
+
+// F11 pressed the moment the window is mapped, while the program fits it
+// again to the window manager's new frame, and F11 again: the window comes
+// back and stays there (no fit left over moves it later), wholly inside the
+// free area with its frame; a later round trip comes back to the same place.
+// (openbox frames a window before it maps it, so the program has the frame's
+// news before any key pressed after the map.)
+class WindowManagerAtOnce : public WindowManager {
+protected:
+    void SetUp() override
+    {
+        program.setProgram(qEnvironmentVariable("ORVANE_PROGRAM"));
+        program.setProcessEnvironment(ProgramEnvironment());
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+    // The program's X window the moment it is mapped (asked for again and
+    // again, with no pause), 0 when none is within ten seconds.
+    unsigned long MappedAtOnce()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000 && program.state() != QProcess::NotRunning) {
+            QProcess info;
+            info.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QString::fromUtf8(kTitle)});
+            info.waitForFinished(5000);
+            const QString out = QString::fromUtf8(info.readAllStandardOutput());
+            if (out.contains(QStringLiteral("IsViewable")))
+                return QRegularExpression(QStringLiteral("Window id: (0x[0-9a-f]+)")).match(out).captured(1).toULong(nullptr, 16);
+        }
+        return 0;
+    }
+};
+
+TEST_F(WindowManagerAtOnce, F11AsTheWindowMapsComesBackWhereItWasAndStays)
+{
+    const unsigned long mapped = MappedAtOnce();
+    ASSERT_NE(mapped, 0u) << "no window titled " << kTitle;
+    id = mapped;
+    keyboard.focus(id);
+    keyboard.tap(XK_F11);
+    client = settledClient(QRect(0, 0, 1920, 1080));
+    ASSERT_EQ(client, QRect(0, 0, 1920, 1080));
+    keyboard.tap(XK_F11);
+    const QList<int> area = PropertyOf(QString(), "_NET_WORKAREA");
+    ASSERT_GE(area.size(), 4);
+    const QRect free(area[0], area[1], area[2], area[3]);
+    client = settledOn(free);
+    const QRect back = client;
+    QTest::qWait(1000);
+    EXPECT_EQ(FindProgramWindow(&program).client, back) << "the window moved after it came back";
+    const QList<int> frame = PropertyOf(windowId(), "_NET_FRAME_EXTENTS");
+    ASSERT_EQ(frame.size(), 4);
+    EXPECT_TRUE(free.contains(back.adjusted(-frame[0], -frame[2], frame[1], frame[3])))
+        << "window " << back.x() << ", " << back.y() << " " << back.width() << " x " << back.height();
+    keyboard.tap(XK_F11);
+    ASSERT_EQ(settledClient(QRect(0, 0, 1920, 1080)), QRect(0, 0, 1920, 1080));
+    keyboard.tap(XK_F11);
+    EXPECT_EQ(settledClient(back), back);
 }
 
 // A print in full screen is the page a print in the window makes: the

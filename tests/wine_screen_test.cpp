@@ -145,7 +145,6 @@ struct ScreenCase {
     const char* name;
     int dpi;
     int taskbar;  // its height in pixels; 0 for none
-    const char* knownFault = nullptr;  // not mended yet: the last check is left out
 };
 
 // The pixels in which two pictures of the window differ; the first few
@@ -340,7 +339,6 @@ TEST_P(WineScreen, OpensInsideTheWorkAreaFillsTheScreenWithF11AndComesBack)
         before.save(qEnvironmentVariable("ORVANE_SHOTS") + QStringLiteral("/before-%1.png").arg(GetParam().name));
     }
     EXPECT_EQ(Differing(repaintedInPart, repaintedWhole), 0) << "a repaint in part shows what a whole one does not";
-    if (GetParam().knownFault) GTEST_SKIP() << GetParam().knownFault;
     EXPECT_EQ(Differing(repaintedWhole, before), 0) << "the lesson changed across full screen";
 }
 
@@ -349,9 +347,7 @@ TEST_P(WineScreen, OpensInsideTheWorkAreaFillsTheScreenWithF11AndComesBack)
 INSTANTIATE_TEST_SUITE_P(Screens, WineScreen, testing::Values(
     ScreenCase{"at96dpiWithATaskbar", 96, 40},
     ScreenCase{"at144dpi", 144, 0},
-    ScreenCase{"at144dpiWithATaskbar", 144, 40,
-               "at 1.46, once back from full screen, a vertex dragged by the pointer lands one pixel left of the "
-               "pixel under it (not so before full screen, nor at 1 and 1.5)"}),
+    ScreenCase{"at144dpiWithATaskbar", 144, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -284,11 +284,29 @@ OverlayLabel* DrawingArea::labelAt(QPointF point, const OverlayLabel* except) co
 
 namespace {
 
-// The pointer in whole pixels of the area, at every scale: where a device
-// pixel shows part of a pixel, it points at that pixel.
+// The pointer in whole pixels of the area, at every scale: a device pixel
+// points at the pixel its top-left corner lies in. (The position, a device
+// pixel's corner divided by the scale, can come out a hair below a whole
+// pixel.)
 QPointF InPixels(QPointF position)
 {
-    return {std::floor(position.x()), std::floor(position.y())};
+    return {std::floor(position.x() + 1e-6), std::floor(position.y() + 1e-6)};
+}
+
+// Where the mouse is on the area, exact. The toolkit gives a widget the
+// window's position of the pointer rounded to whole logical pixels, so at
+// a scale that is not whole a device pixel whose corner lies past the middle
+// of a pixel would point at the next one, and a drag could move a vertex a
+// pixel more or less than the pointer went. The window's own position
+// (scenePosition) is exact; it is taken where the event came through the
+// window, which leaves it within half a pixel of the rounded one.
+QPointF PointerOn(const QWidget& area, const QMouseEvent& event)
+{
+    const QPointF rounded = event.position();
+    const QPointF exact = event.scenePosition() - QPointF(area.mapTo(area.window(), QPoint()));
+    const QPointF apart = exact - rounded;
+    const bool throughWindow = std::abs(apart.x()) <= 0.5 + 1e-6 && std::abs(apart.y()) <= 0.5 + 1e-6;
+    return InPixels(throughWindow ? exact : rounded);
 }
 
 }  // namespace
@@ -332,7 +350,7 @@ bool DrawingArea::event(QEvent* event)
 
 void DrawingArea::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF p = InPixels(event->position());
+    const QPointF p = PointerOn(*this, *event);
     // The first button down begins a new press, even if the release of the
     // last one never came (a letter drag takes it with it).
     if (event->buttons() == event->button()) pressLost();
@@ -355,7 +373,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event)
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF p = InPixels(event->position());
+    const QPointF p = PointerOn(*this, *event);
     if (event->buttons() == Qt::NoButton) pressLost();
     if (pressOwner_ == PressOwner::None) {
         if (OverlayLabel* label = labelAt(p)) {
@@ -375,7 +393,7 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event)
     const PressOwner owner = pressOwner_;
     if (event->buttons() == Qt::NoButton) endPress();
     if (owner != PressOwner::Area) return;
-    const QPointF p = InPixels(event->position());
+    const QPointF p = PointerOn(*this, *event);
     batchChanges([&] {
         events_->GamenMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), float(p.x()), float(p.y()));
     });
