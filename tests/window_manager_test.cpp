@@ -59,6 +59,19 @@ unsigned long WindowTitled(const QString& title)
     return 0;
 }
 
+// The scale of the window filling the 1920 x 1080 screen: the layout's 687
+// rows fill its 1080, in the steps the toolkit keeps a ratio in; and the
+// layout's top-left corner in the window, its 1024 columns in the middle.
+double FullScreenScale()
+{
+    return std::round(1080.0 / 687 * QPaintDevice::devicePixelRatioFScale()) / QPaintDevice::devicePixelRatioFScale();
+}
+
+QPoint FullScreenOrigin(double fill)
+{
+    return QPoint((int(std::lround(1920 / fill)) - 1024) / 2, 0);
+}
+
 // The rightmost of the window's pixels in `strip` that `shows` as dark, -1
 // for none.
 template <typename Shows>
@@ -226,9 +239,8 @@ TEST_F(WindowManager, OpensInsideFillsTheScreenWithF11AndComesBack)
     client = settledClient(QRect(0, 0, 1920, 1080));
     ASSERT_EQ(client, QRect(0, 0, 1920, 1080));
     QTest::qWait(300);
-    const double fill = std::round(1080.0 / 687 * QPaintDevice::devicePixelRatioFScale()) /
-                        QPaintDevice::devicePixelRatioFScale();
-    const QPoint origin((int(std::lround(1920 / fill)) - 1024) / 2, 0);
+    const double fill = FullScreenScale();
+    const QPoint origin = FullScreenOrigin(fill);
     const QPointF area0 = QPointF(origin) + QPointF(10, 50);  // the drawing area's inner top-left
     auto filled = [&](QPointF p) { return Device(QPoint(), area0 + p, fill); };
     // The margin shows the window's own background.
@@ -353,9 +365,8 @@ TEST_F(PrintUnderTheWindowManager, InFullScreenIsThePictureOfTheWindow)
     client = settledClient(QRect(0, 0, 1920, 1080));
     ASSERT_EQ(client, QRect(0, 0, 1920, 1080));
     QTest::qWait(300);
-    const double fill = std::round(1080.0 / 687 * QPaintDevice::devicePixelRatioFScale()) /
-                        QPaintDevice::devicePixelRatioFScale();
-    const QPoint origin((int(std::lround(1920 / fill)) - 1024) / 2, 0);
+    const double fill = FullScreenScale();
+    const QPoint origin = FullScreenOrigin(fill);
     const QImage inFullScreen = print(Device(QPoint(), QPointF(origin + button), fill), "sato");
     ASSERT_FALSE(inFullScreen.isNull()) << "no page from the print in full screen";
     if (qEnvironmentVariableIsSet("ORVANE_SHOTS")) {

@@ -5,6 +5,7 @@
 #include "printed_page.h"
 #include "program_window.h"
 #include "real_pointer.h"
+#include "wait_for.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -24,16 +25,6 @@ constexpr QPoint kArea{10, 50};
 constexpr QPoint kPrintButton{980, 608}, kQuitButton{948, 656};
 constexpr QRgb kRed = 0xFFFF0000, kBlack = 0xFF000000;
 const QString kPrintTitle = QStringLiteral("印刷");
-
-template <typename Condition>
-bool waitFor(Condition condition, int seconds)
-{
-    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
-        if (condition()) return true;
-        QTest::qWait(100);
-    }
-    return condition();
-}
 
 // Runs a Windows program of the tests' Wine prefix (WINEPREFIX).
 bool Wine(const QStringList& arguments)

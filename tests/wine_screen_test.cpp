@@ -12,6 +12,7 @@
 #include "program_window.h"
 #include "real_keyboard.h"
 #include "real_pointer.h"
+#include "wait_for.h"
 
 #include <QPaintDevice>
 #include <QProcess>
@@ -28,16 +29,6 @@ namespace {
 constexpr QSize kScreen{1920, 1080};
 constexpr QRgb kBackground = 0xFFC0FFC0, kCyan = 0xFF00FFFF;
 constexpr QPointF kArea{10, 50};  // the drawing area's inner top-left in the layout
-
-template <typename Condition>
-bool waitFor(Condition condition, int seconds)
-{
-    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
-        if (condition()) return true;
-        QTest::qWait(100);
-    }
-    return condition();
-}
 
 // The screen's dots per inch, as Windows' display settings keep them, for
 // the programs Wine starts afresh. Wine takes the DPI and the screen's work
