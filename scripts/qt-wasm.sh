@@ -63,10 +63,23 @@ CONFIGURE_OPTIONS=(
 #   window the page shows smaller than its own pixels (a Chromebook's tab,
 #   0.93) was painted at 1, cut off and in pieces; now it is painted at its
 #   ratio, as any other.
+# - compose-on-a-2d-canvas.patch: the compositor drew every window whole into
+#   a WebGL canvas every frame, from a texture it uploaded each window's
+#   changes into, and a browser that composites the page without a GPU (a
+#   Chromebook's software path, every headless browser) read the whole
+#   canvas back every frame: a drag cost the page's main thread 41-54 ms a
+#   move at ratio 2, more than a frame. Windows that are all raster windows
+#   (this program's) are now composed on a 2D canvas, which keeps its pixels:
+#   a frame puts only the backing stores' changed rectangles on it, straight
+#   from their images, and the background, the windows and their title bars
+#   are drawn whole only when anything else of them changed (a window shown,
+#   hidden, moved, raised, activated, the canvas resized) or a change reaches
+#   under a window above. A page with an OpenGL window keeps the WebGL path.
 QT_PATCHES=(
   touch-cancel-and-fingers-outside.patch
   hit-tests-in-platform-pixels.patch
   painter-ratio-below-one.patch
+  compose-on-a-2d-canvas.patch
 )
 patches="$(cd "$(dirname "$0")" && pwd)/qt-wasm-patches"
 

@@ -400,6 +400,33 @@ TEST_F(Page, ShowsTheWindowWithItsHeadingInRealGlyphs)
     std::printf("heading 三角形の内角: ink overlap with the desktop window = %.2f\n", overlap);
 }
 
+// A school's browser may have WebGL switched off, by policy or for a GPU it
+// does not trust: the page needs none. The window shows there as on the
+// desktop, and a drag moves the vertex as there.
+TEST_F(Page, ShowsAndFollowsADragInABrowserWithoutWebGL)
+{
+    DevToolsBrowser withoutWebGL({"--disable-webgl", "--disable-3d-apis"});
+    ASSERT_TRUE(withoutWebGL.started()) << qPrintable(withoutWebGL.failure());
+    DevToolsBrowser* const withWebGL = std::exchange(browser, &withoutWebGL);
+    struct BrowserBack {
+        DevToolsBrowser* taken;
+        ~BrowserBack() { browser = taken; }
+    } browserBack{withWebGL};
+    browser->call(QStringLiteral("Page.enable"));
+    browser->call(QStringLiteral("Runtime.enable"));
+    EXPECT_FALSE(browser->evaluate(QStringLiteral("!!document.createElement('canvas').getContext('webgl')")).toBool())
+        << "the browser still has WebGL";
+    useTestViewport();
+    browser->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url()}});
+    ASSERT_TRUE(waitForWindow()) << "no window in a browser without WebGL";
+    DesktopWindow desktop;
+    ExpectSameWindow(shown(), desktop, "at start without WebGL");
+    const QList<QPoint> path = Path({600, 500}, {700, 420});  // vertex Ｃ
+    desktop.drag(path);
+    drag(Input::Mouse, path);
+    ExpectSameWindow(shown(), desktop, "after a drag without WebGL");
+}
+
 class PageInput : public Page, public testing::WithParamInterface<Input> {
 protected:
     Input input() const { return GetParam(); }

@@ -23,7 +23,7 @@ QString BrowserProgram()
 
 }  // namespace
 
-DevToolsBrowser::DevToolsBrowser()
+DevToolsBrowser::DevToolsBrowser(const QList<QByteArray>& switches)
 {
     const QString program = BrowserProgram();
     if (program.isEmpty()) {
@@ -43,8 +43,9 @@ DevToolsBrowser::DevToolsBrowser()
         "--window-size=1280,900",
         "--user-data-dir=" + profile_.path().toLocal8Bit(),
         "--remote-debugging-pipe",
-        "about:blank",
     };
+    args += switches;
+    args.append("about:blank");
     // Chromium refuses to run as root inside its sandbox.
     if (geteuid() == 0) args.insert(1, "--no-sandbox");
 

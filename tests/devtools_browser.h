@@ -16,10 +16,10 @@
 // Debian's Chromium, headless, driven through its DevTools protocol over a
 // pipe (no port, no network): one page, with the browser's own input and
 // screenshots. The browser is the one named by ORVANE_CHROMIUM, else
-// chromium on PATH.
+// chromium on PATH, with the switches given beside its own.
 class DevToolsBrowser {
 public:
-    DevToolsBrowser();
+    explicit DevToolsBrowser(const QList<QByteArray>& switches = {});
     ~DevToolsBrowser();
     DevToolsBrowser(const DevToolsBrowser&) = delete;
     DevToolsBrowser& operator=(const DevToolsBrowser&) = delete;
