@@ -8,8 +8,9 @@ of Chromium's renderer, GPU and browser processes (utime + stime from
 /proc, from before the stream until a second after it, divided by 500) and
 of the renderer's main thread for the page (Performance.getMetrics'
 TaskDuration), and what the page's own script counted on that thread (a
-probe laid into the page before it loads): the texSubImage2D uploads a move
-and their pixels, the time in them, the animation frames Qt composes in
+probe laid into the page before it loads): the uploads of pixels to the
+canvas a move (WebGL's texSubImage2D or a 2D canvas's putImageData) and
+their pixels, the time in them, the animation frames Qt composes in
 and the time in their callbacks (the repaint's upload and the composition);
 then the desktop program's CPU a move from build/bin/orvane-whole-process
 in the same run, and the ratio renderer/desktop. The browser process's
@@ -96,22 +97,25 @@ def ticks(root):
 
 
 # Counts on the page's main thread, laid in before the page's own scripts
-# run: every texSubImage2D of WebGL 1 and 2 (calls, pixels, time), every
-# animation frame's callback (time).
+# run: every upload of pixels to a canvas, texSubImage2D of WebGL 1 and 2 or
+# putImageData of a 2D canvas (calls, pixels, time), every animation frame's
+# callback (time).
 PROBE = """(() => {
   const probe = window.orvaneProbe = {uploads: 0, pixels: 0, uploadMs: 0, frames: 0, frameMs: 0};
-  for (const context of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
-    if (!context) continue;
-    const upload = context.prototype.texSubImage2D;
-    context.prototype.texSubImage2D = function (...args) {
+  const count = (prototype, method, pixels) => {
+    const upload = prototype[method];
+    prototype[method] = function (...args) {
       const start = performance.now();
       try { return upload.apply(this, args); } finally {
         probe.uploadMs += performance.now() - start;
         probe.uploads++;
-        if (args.length >= 9) probe.pixels += args[4] * args[5];
+        probe.pixels += pixels(args);
       }
     };
-  }
+  };
+  for (const context of [window.WebGLRenderingContext, window.WebGL2RenderingContext])
+    if (context) count(context.prototype, 'texSubImage2D', (args) => args.length >= 9 ? args[4] * args[5] : 0);
+  count(CanvasRenderingContext2D.prototype, 'putImageData', (args) => args[0].width * args[0].height);
   const animationFrame = window.requestAnimationFrame;
   window.requestAnimationFrame = function (callback) {
     return animationFrame.call(window, (time) => {
