@@ -161,12 +161,31 @@ class Trace:
             self.browser.evaluate("0")
         self.browser.on_event = None
 
-    def summary(self, lines=30):
+    def main_thread_busy(self):
+        """The renderer's main thread's busy time a move: the union of the
+        spans of its traced events, each nested event counted once."""
+        names = self.names()
+        spans = sorted((event["ts"], event["ts"] + event["dur"]) for event in self.events
+                       if event.get("ph") == "X" and "dur" in event and names.get(event["pid"]) == "Renderer"
+                       and names.get((event["pid"], event["tid"])) == "CrRendererMain")
+        busy, end = 0.0, None
+        for start, stop in spans:
+            if end is None or start > end:
+                busy, end = busy + stop - start, stop
+            elif stop > end:
+                busy, end = busy + stop - end, stop
+        return busy / 1000.0 / MOVES
+
+    def names(self):
         names = {}
         for event in self.events:
             if event.get("ph") == "M" and event["name"] in ("process_name", "thread_name"):
                 key = event["pid"] if event["name"] == "process_name" else (event["pid"], event["tid"])
                 names[key] = event["args"]["name"]
+        return names
+
+    def summary(self, lines=30):
+        names = self.names()
         totals = {}
         for event in self.events:
             if event.get("ph") == "X" and "dur" in event:
@@ -266,7 +285,8 @@ def main():
                         for what in medians if what not in CPU))
         if args.trace:
             figures, tracing = drag_in_page(url, ratio, trace=True)
-            print(f"    a run more, traced (main thread {figures['main thread']:.3f}), inclusive ms a move:\n"
+            print(f"    a run more, traced (main thread {figures['main thread']:.3f}, busy in its traced events"
+                  f" {tracing.main_thread_busy():.3f}), inclusive ms a move:\n"
                   + tracing.summary())
     server.shutdown()
 
