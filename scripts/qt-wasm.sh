@@ -19,11 +19,12 @@ QT_VERSION=6.4.2
 # Only what the page shows: no print support (the browser prints the
 # window's picture), no PDF or Markdown, no style sheets or graphics view,
 # none of the dialogs and widgets the window never shows. Each left out is
-# build time saved on a small machine's first run. Optimised for size: the
-# page's download shrinks by a quarter (2.4 MB, 0.6 MB compressed), and a
-# drag costs the browser no more.
+# build time saved on a small machine's first run. Optimised for speed, not
+# size: since the page is composed on a 2D canvas, a Qt built with
+# -optimize-size costs a drag about 1 ms a move more of the page's main
+# thread at ratio 2 (8.4 against 7.3 ms), for 0.6 MB less to download.
 CONFIGURE_OPTIONS=(
-  -release -static -optimize-size
+  -release -static
   -no-feature-thread -no-rpath
   -no-feature-network -no-feature-sql -no-feature-dbus -no-feature-xml
   -no-feature-testlib -no-feature-concurrent
